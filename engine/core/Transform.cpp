@@ -1,0 +1,134 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Vec3 Transform::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 worldPosition) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quat Transform::Rotation() const {
+  return parent_ ? glm::normalize(parent_->Rotation() * localRotation) : localRotation;
+}
+
+void Transform::SetRotation(Quat worldRotation) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * worldRotation)
+                          : glm::normalize(worldRotation);
+}
+
+Vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+Vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(Vec3 degrees) { localRotation = EulerToQuat(degrees); }
+
+Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale : localScale; }
+
+Vec3 Transform::Forward() const { return engine::Forward(Rotation()); }
+Vec3 Transform::Right() const { return engine::Right(Rotation()); }
+Vec3 Transform::Up() const { return engine::Up(Rotation()); }
+
+void Transform::SetForward(Vec3 worldForward, Vec3 worldUp) { SetRotation(LookRotation(worldForward, worldUp)); }
+
+void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) { SetForward(worldPoint - Position(), worldUp); }
+
+Mat4 Transform::LocalMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition);
+  m *= glm::mat4_cast(localRotation);
+  return glm::scale(m, localScale);
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  return parent_ ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(Vec3 localPoint) const {
+  return Vec3(LocalToWorldMatrix() * Vec4(localPoint, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
+  return Vec3(WorldToLocalMatrix() * Vec4(worldPoint, 1.0f));
+}
+
+Vec3 Transform::TransformDirection(Vec3 localDirection) const { return Rotate(Rotation(), localDirection); }
+
+Vec3 Transform::InverseTransformDirection(Vec3 worldDirection) const {
+  return Rotate(glm::inverse(Rotation()), worldDirection);
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+  const Vec3 worldPosition = Position();
+  const Quat worldRotation = Rotation();
+  const Vec3 worldScale = LossyScale();
+  Scene& scene = owner_.scene();
+  scene.DetachFromParent(*this);
+  parent_ = newParent;
+  scene.AttachToParent(*this);
+  if (keepWorldPose) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1.0f);
+    for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+  }
+  scene.RefreshSubtree(owner_);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  const std::vector<Transform*>& siblings = parent_ ? parent_->children_ : owner_.scene().RootTransforms();
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  std::vector<Transform*>& siblings = parent_ ? parent_->children_ : owner_.scene().RootTransforms();
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it == siblings.end()) return;
+  siblings.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (Transform* child : children_) {
+    if (child->owner_.name != head) continue;
+    if (slash == std::string_view::npos) return child;
+    if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class GameObject;
+
+/// Position, rotation and scale of a game object relative to its parent, and its place in the
+/// hierarchy. Every game object has exactly one, for its whole life. World values are computed
+/// from the parent chain on each read (the hierarchies here are shallow).
+class Transform final : public Object {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  // Local pose, relative to the parent (world units, unit quaternion, scale factors).
+  Vec3 localPosition{0.0f};
+  Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale{1.0f};
+
+  GameObject& gameObject() const { return owner_; }
+
+  /// World position, world units.
+  Vec3 Position() const;
+  void SetPosition(Vec3 worldPosition);
+  /// World rotation.
+  Quat Rotation() const;
+  void SetRotation(Quat worldRotation);
+  /// Euler angles in degrees (applied z, x, y), each read back in [0, 360).
+  Vec3 EulerAngles() const;
+  void SetEulerAngles(Vec3 degrees);
+  Vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(Vec3 degrees);
+  /// Product of the scales up the chain (ignores skew from rotated non-uniform parents).
+  Vec3 LossyScale() const;
+
+  /// World-space unit axes of this transform.
+  Vec3 Forward() const;
+  Vec3 Right() const;
+  Vec3 Up() const;
+  /// Turns the transform so its forward points along `worldForward` (up kept near `worldUp`).
+  void SetForward(Vec3 worldForward, Vec3 worldUp = {0.0f, 1.0f, 0.0f});
+  /// Turns the transform so its forward points at `worldPoint`.
+  void LookAt(Vec3 worldPoint, Vec3 worldUp = {0.0f, 1.0f, 0.0f});
+
+  Mat4 LocalMatrix() const;
+  Mat4 LocalToWorldMatrix() const;
+  Mat4 WorldToLocalMatrix() const;
+  Vec3 TransformPoint(Vec3 localPoint) const;
+  Vec3 InverseTransformPoint(Vec3 worldPoint) const;
+  Vec3 TransformDirection(Vec3 localDirection) const;
+  Vec3 InverseTransformDirection(Vec3 worldDirection) const;
+
+  /// The parent, or null for a root.
+  Transform* Parent() const { return parent_; }
+  /// Moves this transform under `newParent` (null: to the scene's roots), last among its
+  /// siblings. With `keepWorldPose` the world position, rotation and scale stay as they were;
+  /// otherwise the local values stay. Making an object its own ancestor is refused.
+  void SetParent(Transform* newParent, bool keepWorldPose = true);
+  const std::vector<Transform*>& Children() const { return children_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  /// Child at `index`; null when out of range.
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  /// The direct child named `path`, or a descendant for "a/b/c"; null when absent. Inactive
+  /// children count.
+  Transform* Find(std::string_view path) const;
+  /// True when `other` is this transform or one of its ancestors.
+  bool IsChildOf(const Transform& other) const;
+  /// The topmost ancestor (this one for a root).
+  Transform& Root();
+
+ private:
+  friend class Scene;
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// One frame's stages in their order, and the fixed steps against the time scale.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/SceneFixture.h"
+
+using namespace engine;
+using testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> gStages;
+
+struct StageSystem final : SceneSystem {
+  explicit StageSystem(Scene&) {}
+  void PhysicsStep(float) override { gStages.push_back("physics"); }
+  void TweenStep(const Clock&) override { gStages.push_back("tweens"); }
+  void AnimationStep(const Clock&) override { gStages.push_back("animation"); }
+  void CameraStep(const Clock&) override { gStages.push_back("cameras"); }
+};
+
+struct StageComponent final : Component {
+  int fixedSteps = 0;
+  void Start() override { gStages.push_back("start"); }
+  void FixedUpdate() override {
+    ++fixedSteps;
+    gStages.push_back("fixed");
+    EXPECT_FLOAT_EQ(Time().DeltaTime(), 0.02f) << "physics-step code reads the fixed step";
+  }
+  void Update() override { gStages.push_back("update"); }
+  void LateUpdate() override { gStages.push_back("late"); }
+};
+
+class FrameOrderTest : public testing_support::SceneFixture {
+ protected:
+  FrameOrderTest() { gStages.clear(); }
+};
+
+TEST_F(FrameOrderTest, OneFrameRunsEveryStageInOrder) {
+  scene().GetSystem<StageSystem>();
+  StageComponent* c = Spawn<StageComponent>();
+  c->BindMessage("Due", [] { gStages.push_back("delayed"); });
+  c->Invoke("Due", 0.0f);
+  runtime.input.SubscribeFingerDown([](const Touch&) { gStages.push_back("input"); });
+  driver.SetRenderHook([](Scene&) { gStages.push_back("render"); });
+  driver.StepFrame(0.02f, {{0, TouchPhase::Began, {0, 0}}});
+  EXPECT_THAT(gStages, ElementsAre("input", "start", "fixed", "physics", "update", "delayed", "tweens", "animation",
+                                   "late", "cameras", "render"));
+}
+
+struct FixedCase {
+  float timeScale;
+  int fixedStepsInOneSecond;
+};
+
+class FixedStepTest : public FrameOrderTest, public ::testing::WithParamInterface<FixedCase> {};
+
+TEST_P(FixedStepTest, FixedStepsFollowGameTime) {
+  StageComponent* c = Spawn<StageComponent>();
+  runtime.clock.SetTimeScale(GetParam().timeScale);
+  StepFrames(60);
+  EXPECT_EQ(c->fixedSteps, GetParam().fixedStepsInOneSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FixedStepTest,
+                         ::testing::Values(FixedCase{1.0f, 50}, FixedCase{0.25f, 12}, FixedCase{0.0f, 0}));
+
+TEST_F(FrameOrderTest, ALongFrameIsCappedAtAThirdOfASecondOfGameTime) {
+  runtime.clock.SetTimeScale(0.5f);
+  driver.StepFrame(2.0f);
+  EXPECT_FLOAT_EQ(runtime.clock.DeltaTime(), 1.0f / 6.0f);
+  EXPECT_FLOAT_EQ(runtime.clock.UnscaledDeltaTime(), 2.0f);
+  EXPECT_DOUBLE_EQ(runtime.clock.Realtime(), 2.0);
+}
+
+TEST_F(FrameOrderTest, TimeScaleListenersHearEachChange) {
+  std::vector<float> heard;
+  runtime.clock.AddTimeScaleListener([&](float s) { heard.push_back(s); });
+  runtime.clock.SetTimeScale(0.25f);
+  runtime.clock.SetTimeScale(0.25f);
+  runtime.clock.SetTimeScale(-3.0f);
+  runtime.clock.SetTimeScale(1.0f);
+  EXPECT_EQ(heard, (std::vector<float>{0.25f, 0.0f, 1.0f}));
+}
+
+}  // namespace

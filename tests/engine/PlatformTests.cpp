@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/FilePreferenceStore.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the engine logs while alive, then gives stderr back.
+class LogRecorder {
+ public:
+  LogRecorder() {
+    Log::SetSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+  }
+  ~LogRecorder() { Log::ResetSink(); }
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
+
+  int Count(LogLevel level) const {
+    int n = 0;
+    for (const auto& line : lines_) n += line.first == level ? 1 : 0;
+    return n;
+  }
+  const std::vector<std::pair<LogLevel, std::string>>& Lines() const { return lines_; }
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::pair<LogLevel, std::string>> lines_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Log
+
+TEST(Log, SinkReceivesEachLevelAndTheDefaultWritesPrefixedLines) {
+  {
+    LogRecorder log;
+    Log::Info("kickoff");
+    Log::Warning("no audio device");
+    Log::Error("shader failed");
+    const std::vector<std::pair<LogLevel, std::string>> expected{
+        {LogLevel::Info, "kickoff"}, {LogLevel::Warning, "no audio device"}, {LogLevel::Error, "shader failed"}};
+    EXPECT_EQ(log.Lines(), expected);
+  }
+  ::testing::internal::CaptureStderr();
+  Log::Warning("disk full");
+  Log::Error("lost context");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning: disk full\nerror: lost context\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random
+
+TEST(Random, DefaultSeedGivesThePublishedXoshiroSequence) {
+  // xoshiro256** seeded by splitmix64 from 0x5eed, worked out independently of this code. Saved
+  // replays and `--seed` runs depend on these bits being the same on every platform.
+  Random::Seed(Random::kDefaultSeed);
+  EXPECT_EQ(Random::NextBits(), 0xef33f17055244b74ULL);
+  EXPECT_EQ(Random::NextBits(), 0xe1f591112fb5051bULL);
+  EXPECT_EQ(Random::NextBits(), 0xd8ab05640214863aULL);
+}
+
+TEST(Random, SameSeedReplaysTheSameDrawsAndAnotherSeedDoesNot) {
+  const auto draws = [](std::uint64_t seed) {
+    Random::Seed(seed);
+    std::vector<float> out;
+    for (int i = 0; i < 50; ++i) {
+      out.push_back(Random::Value());
+      out.push_back(Random::Range(-3.0f, 8.0f));
+      out.push_back(static_cast<float>(Random::Range(0, 1000)));
+      out.push_back(Random::InsideUnitSphere().y);
+    }
+    return out;
+  };
+  const std::vector<float> first = draws(42);
+  EXPECT_EQ(draws(42), first);
+  EXPECT_NE(draws(43), first);
+}
+
+TEST(Random, FloatDrawsStayWithinTheirEnds) {
+  Random::Seed(7);
+  struct Case {
+    float a, b;
+  };
+  const Case cases[] = {{0, 1}, {-2.5f, 4}, {5, -2}, {3, 3}, {-3e38f, 3e38f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
+    const float lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
+    float seenLo = hi, seenHi = lo;
+    for (int i = 0; i < 20000; ++i) {
+      const float v = Random::Range(c.a, c.b);
+      ASSERT_GE(v, lo);
+      ASSERT_LE(v, hi);
+      seenLo = std::min(seenLo, v);
+      seenHi = std::max(seenHi, v);
+    }
+    // Spread over the whole range, not a corner of it (halves first: the widest span overflows).
+    const float span = hi * 0.5f - lo * 0.5f;
+    EXPECT_LE(seenLo, lo + span * 0.02f);
+    EXPECT_GE(seenHi, hi - span * 0.02f);
+  }
+
+  double sum = 0.0;
+  for (int i = 0; i < 100000; ++i) {
+    const float v = Random::Value();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 1.0f);
+    sum += v;
+  }
+  EXPECT_NEAR(sum / 100000.0, 0.5, 0.01);
+}
+
+TEST(Random, FloatDrawsReachBothEndsExactly) {
+  // Value() is 0 or 1 once in 2^24 draws: find one of each, then replay the same steps through
+  // Range, which must give exactly its ends there (in either argument order).
+  constexpr std::uint64_t kSeed = 129;  // meets both ends within about a million draws
+  Random::Seed(kSeed);
+  long zeroAt = -1, oneAt = -1;
+  for (long i = 0; i < (1L << 28) && (zeroAt < 0 || oneAt < 0); ++i) {
+    const float v = Random::Value();
+    if (v == 0.0f && zeroAt < 0) zeroAt = i;
+    if (v == 1.0f && oneAt < 0) oneAt = i;
+  }
+  ASSERT_GE(zeroAt, 0) << "Value() never gave 0";
+  ASSERT_GE(oneAt, 0) << "Value() never gave 1";
+
+  const auto rangeAt = [](long step, float a, float b) {
+    Random::Seed(kSeed);
+    for (long i = 0; i < step; ++i) Random::Value();
+    return Random::Range(a, b);
+  };
+  EXPECT_EQ(rangeAt(zeroAt, -2.5f, 4.0f), -2.5f);
+  EXPECT_EQ(rangeAt(oneAt, -2.5f, 4.0f), 4.0f);
+  EXPECT_EQ(rangeAt(oneAt, 4.0f, -2.5f), 4.0f);
+  EXPECT_EQ(rangeAt(oneAt, 0.1f, 0.7f), 0.7f);
+  EXPECT_EQ(rangeAt(oneAt, -3e38f, 3e38f), 3e38f);  // b - a would overflow on the way
+}
+
+TEST(Random, IntegerDrawsIncludeTheLowEndAndNeverTheHighEnd) {
+  Random::Seed(11);
+  struct Case {
+    int a, b;
+  };
+  const Case cases[] = {{0, 3}, {-2, 2}, {5, 6}, {10, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+      const int v = Random::Range(c.a, c.b);
+      ASSERT_GE(v, c.a);
+      ASSERT_LT(v, c.b);
+      seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.b - c.a)) << "some value never came up";
+  }
+  EXPECT_EQ(Random::Range(4, 4), 4);
+  EXPECT_EQ(Random::Range(7, 2), 7);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = Random::Range(INT_MIN, INT_MAX);
+    ASSERT_LT(v, INT_MAX);
+  }
+}
+
+TEST(Random, InsideUnitSphereFillsTheBall) {
+  Random::Seed(3);
+  const int n = 20000;
+  int outerShell = 0;
+  Vec3 sum(0.0f);
+  for (int i = 0; i < n; ++i) {
+    const Vec3 p = Random::InsideUnitSphere();
+    const float length = glm::length(p);
+    ASSERT_LE(length, 1.0f + 1e-6f);
+    outerShell += length > 0.9f ? 1 : 0;
+    sum += p;
+  }
+  // A uniform ball has 1 - 0.9^3 = 27.1% of its volume beyond r = 0.9; points bunched at the
+  // centre (uniform radius) would give 10%.
+  EXPECT_NEAR(static_cast<float>(outerShell) / n, 0.271f, 0.02f);
+  EXPECT_TRUE(glm::length(sum / static_cast<float>(n)) < 0.02f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preference stores
+
+class PreferenceFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "endzone-prefs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  static void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+  static bool MentionsFile(const LogRecorder& log, const fs::path& file) {
+    return !log.Lines().empty() && log.Lines().front().second.find(file.string()) != std::string::npos;
+  }
+
+  fs::path folder_;
+  LogRecorder log_;
+};
+
+TEST_F(PreferenceFile, ValuesSurviveIntoANewStoreAsSortedJson) {
+  const fs::path file = folder_ / "data" / "endzone" / "preferences.json";  // folders not made yet
+  {
+    FilePreferenceStore store(file);
+    store.SetInt("LevelNumber", 7);
+    store.SetInt("Coins", -3);
+    store.SetInt("Haptics", 1);
+    store.SetInt("LevelNumber", 8);
+    store.DeleteKey("Haptics");
+    store.DeleteKey("NeverSet");
+  }
+  const FilePreferenceStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("LevelNumber"), 8);
+  EXPECT_EQ(reopened.GetInt("Coins"), -3);
+  EXPECT_FALSE(reopened.HasKey("Haptics"));
+  EXPECT_EQ(reopened.GetInt("Haptics", 42), 42);
+
+  // Plain JSON with the keys in order, so the file reads the same after every save.
+  const auto document = nlohmann::ordered_json::parse(Read(file), nullptr, false);
+  ASSERT_TRUE(document.is_object());
+  std::vector<std::string> keys;
+  for (const auto& item : document.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"Coins", "LevelNumber"}));
+  EXPECT_EQ(document["LevelNumber"], 8);
+
+  EXPECT_EQ(Entries(file.parent_path()), std::vector<std::string>{"preferences.json"}) << "a temporary was left";
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(PreferenceFile, MissingFileReadsAsEmptyWithoutComplaint) {
+  const FilePreferenceStore store(folder_ / "preferences.json");
+  EXPECT_FALSE(store.HasKey("LevelNumber"));
+  EXPECT_EQ(store.GetInt("LevelNumber", 1), 1);
+  EXPECT_TRUE(log_.Lines().empty());
+  EXPECT_TRUE(Entries(folder_).empty()) << "reading must not create the file";
+}
+
+TEST_F(PreferenceFile, DamagedOrHostileFilesReadAsEmptyWithOneWarning) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"unparsable", [](const fs::path& f) { Write(f, "{not json"); }},
+       {"empty", [](const fs::path& f) { Write(f, ""); }},
+      {"array", [](const fs::path& f) { Write(f, "[1,2]"); }},
+      {"1 MiB", [](const fs::path& f) { Write(f, "{\"LevelNumber\": 3}" + std::string(1 << 20, ' ')); }},
+      {"directory", [](const fs::path& f) { fs::create_directories(f); }},
+      {"string value", [](const fs::path& f) { Write(f, R"({"LevelNumber": "x"})"); }},
+      {"fraction", [](const fs::path& f) { Write(f, R"({"LevelNumber": 1.5})"); }},
+      {"whole float", [](const fs::path& f) { Write(f, R"({"LevelNumber": 3.0})"); }},
+      {"above int32", [](const fs::path& f) { Write(f, R"({"LevelNumber": 2147483648})"); }},
+      {"below int32", [](const fs::path& f) { Write(f, R"({"LevelNumber": -2147483649})"); }},
+      // One bad entry spoils the file: the good one beside it is not trusted either.
+      {"one bad among good", [](const fs::path& f) { Write(f, R"({"Coins": 5, "LevelNumber": true})"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    const fs::path file = folder_ / c.name / "preferences.json";
+    c.make(file);
+    const FilePreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("LevelNumber"));
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt("LevelNumber", -1), -1);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log_.Lines().size(), 1u);
+    EXPECT_TRUE(MentionsFile(log_, file));
+  }
+}
+
+TEST_F(PreferenceFile, SizeCapLetsSixteenKibibytesThroughAndNotOneByteMore) {
+  const std::string body = R"({"LevelNumber": 12})";
+  for (const std::size_t size : {FilePreferenceStore::kMaximumFileBytes, FilePreferenceStore::kMaximumFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    log_.Clear();
+    const fs::path file = folder_ / std::to_string(size) / "preferences.json";
+    Write(file, body + std::string(size - body.size(), '\n'));
+    ASSERT_EQ(fs::file_size(file), size);
+    const FilePreferenceStore store(file);
+    const bool fits = size <= FilePreferenceStore::kMaximumFileBytes;
+    EXPECT_EQ(store.GetInt("LevelNumber", -1), fits ? 12 : -1);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), fits ? 0 : 1);
+  }
+}
+
+TEST_F(PreferenceFile, FirstChangeReplacesADamagedFile) {
+  const fs::path file = folder_ / "preferences.json";
+  Write(file, "{not json");
+  {
+    FilePreferenceStore store(file);
+    store.SetInt("LevelNumber", 4);
+  }
+  log_.Clear();
+  const FilePreferenceStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("LevelNumber"), 4);
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(PreferenceFile, FailedSaveWarnsAndKeepsTheValueForThisRun) {
+  // A folder where the file should be: the rename over it fails every time.
+  const fs::path file = folder_ / "preferences.json";
+  fs::create_directories(file);
+  FilePreferenceStore store(file);
+  log_.Clear();
+  store.SetInt("LevelNumber", 9);
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(MentionsFile(log_, file));
+  EXPECT_EQ(store.GetInt("LevelNumber"), 9);
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"preferences.json"}) << "a temporary was left";
+}
+
+TEST(Preferences, UseSwitchesTheStoreAndNullptrGoesBackToTheBuiltInOne) {
+  PreferenceStore& builtIn = Preferences::Store();
+  builtIn.SetInt("LevelNumber", 2);
+
+  MemoryPreferenceStore own;
+  Preferences::Use(&own);
+  EXPECT_EQ(&Preferences::Store(), &own);
+  Preferences::Store().SetInt("LevelNumber", 5);
+  EXPECT_EQ(own.GetInt("LevelNumber"), 5);
+
+  Preferences::Use(nullptr);
+  EXPECT_EQ(&Preferences::Store(), &builtIn);
+  EXPECT_EQ(Preferences::Store().GetInt("LevelNumber"), 2);
+  Preferences::Store().DeleteKey("LevelNumber");
+  EXPECT_FALSE(Preferences::Store().HasKey("LevelNumber"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Haptics
+
+TEST(Haptics, PulsesCountAndReachTheBackendOnlyWhileEnabled) {
+  Haptics::ResetForTests();
+  EXPECT_TRUE(Haptics::Enabled());
+  int buzzes = 0;
+  Haptics::SetBackend([&buzzes] { ++buzzes; });
+
+  Haptics::Pulse();
+  Haptics::Pulse();
+  Haptics::SetEnabled(false);
+  EXPECT_FALSE(Haptics::Enabled());
+  Haptics::Pulse();
+  EXPECT_EQ(Haptics::PulseCount(), 2);
+  EXPECT_EQ(buzzes, 2);
+
+  Haptics::SetEnabled(true);
+  Haptics::Pulse();
+  EXPECT_EQ(Haptics::PulseCount(), 3);
+  EXPECT_EQ(buzzes, 3);
+
+  Haptics::ResetForTests();
+  EXPECT_EQ(Haptics::PulseCount(), 0);
+  Haptics::Pulse();
+  EXPECT_EQ(Haptics::PulseCount(), 1);
+  EXPECT_EQ(buzzes, 3) << "the backend should be gone after a reset";
+  Haptics::ResetForTests();
+}
+
+}  // namespace
+}  // namespace engine
