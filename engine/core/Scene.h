@@ -55,7 +55,12 @@ class Scene {
   template <class F>
   void Build(F&& build) {
     BeginBuild();
-    build();
+    try {
+      build();
+    } catch (...) {
+      --buildDepth_;  // what was built stays asleep; the caller decides what to do with it
+      throw;
+    }
     EndBuild();
   }
 

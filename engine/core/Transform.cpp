@@ -38,7 +38,11 @@ Vec3 Transform::Forward() const { return engine::Forward(Rotation()); }
 Vec3 Transform::Right() const { return engine::Right(Rotation()); }
 Vec3 Transform::Up() const { return engine::Up(Rotation()); }
 
-void Transform::SetForward(Vec3 worldForward, Vec3 worldUp) { SetRotation(LookRotation(worldForward, worldUp)); }
+void Transform::SetForward(Vec3 worldForward, Vec3 worldUp) {
+  // Facing "nowhere" (a zero direction) keeps the current rotation rather than snapping to none.
+  if (glm::dot(worldForward, worldForward) < 1e-12f) return;
+  SetRotation(LookRotation(worldForward, worldUp));
+}
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) { SetForward(worldPoint - Position(), worldUp); }
 

@@ -41,7 +41,8 @@ class Transform final : public Object {
   Vec3 Forward() const;
   Vec3 Right() const;
   Vec3 Up() const;
-  /// Turns the transform so its forward points along `worldForward` (up kept near `worldUp`).
+  /// Turns the transform so its forward points along `worldForward` (up kept near `worldUp`);
+  /// a zero direction leaves the rotation as it is.
   void SetForward(Vec3 worldForward, Vec3 worldUp = {0.0f, 1.0f, 0.0f});
   /// Turns the transform so its forward points at `worldPoint`.
   void LookAt(Vec3 worldPoint, Vec3 worldUp = {0.0f, 1.0f, 0.0f});

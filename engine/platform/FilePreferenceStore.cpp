@@ -183,6 +183,12 @@ void FilePreferenceStore::Save() const {
   for (const auto& [key, value] : values_) document[key] = value;
   const std::string text =
       document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // A file over the cap would be thrown away at the next start: keep the last one that fits.
+  if (text.size() > kMaximumFileBytes) {
+    Warn(file_, "cannot be saved: it would exceed " + std::to_string(kMaximumFileBytes) +
+                    " bytes; the previous save is kept");
+    return;
+  }
 
   std::filesystem::path folder = file_.parent_path();
   if (folder.empty()) folder = ".";

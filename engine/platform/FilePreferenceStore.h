@@ -29,8 +29,9 @@ class FilePreferenceStore final : public PreferenceStore {
 
   bool HasKey(std::string_view key) const override;
   int GetInt(std::string_view key, int fallback = 0) const override;
-  /// Stores the value, then rewrites the file; a failed write is one Log::Warning and the value
-  /// stays in memory for the rest of the run.
+  /// Stores the value, then rewrites the file; a failed write (or a store grown past
+  /// kMaximumFileBytes) is one Log::Warning, the file keeps its last save and the value stays in
+  /// memory for the rest of the run.
   void SetInt(std::string_view key, int value) override;
   /// Removes the key, then rewrites the file (warning on failure, as SetInt).
   void DeleteKey(std::string_view key) override;

@@ -9,7 +9,18 @@ void Clock::SetTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0.0f) scale = 0.0f;
   if (scale == timeScale_) return;
   timeScale_ = scale;
-  for (const TimeScaleListener& listener : listeners_) listener(scale);
+  // Copy: a listener may add or remove listeners.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener(scale);
+}
+
+int Clock::AddTimeScaleListener(TimeScaleListener listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void Clock::RemoveTimeScaleListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Clock::BeginFrame(float realDeltaSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -32,7 +33,10 @@ class Clock {
   /// Sets the time scale (0 freezes game time; negative values are taken as 0). Listeners hear
   /// every change of value.
   void SetTimeScale(float scale);
-  void AddTimeScaleListener(TimeScaleListener listener) { listeners_.push_back(std::move(listener)); }
+  /// Adds a listener until removed; returns its id.
+  int AddTimeScaleListener(TimeScaleListener listener);
+  /// Removes a listener; unknown ids are ignored.
+  void RemoveTimeScaleListener(int id);
 
   /// Driver side: starts a frame that really took `realDeltaSeconds`.
   void BeginFrame(float realDeltaSeconds);
@@ -47,7 +51,8 @@ class Clock {
   float timeScale_ = 1.0f;
   long frameCount_ = 0;
   bool inFixedStep_ = false;
-  std::vector<TimeScaleListener> listeners_;
+  std::vector<std::pair<int, TimeScaleListener>> listeners_;
+  int nextListenerId_ = 1;
 };
 
 }  // namespace engine

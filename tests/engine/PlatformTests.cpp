@@ -348,6 +348,28 @@ TEST_F(PreferenceFile, FailedSaveWarnsAndKeepsTheValueForThisRun) {
   EXPECT_EQ(Entries(folder_), std::vector<std::string>{"preferences.json"}) << "a temporary was left";
 }
 
+TEST_F(PreferenceFile, StoreTooBigToReadBackKeepsItsLastSave) {
+  const fs::path file = folder_ / "preferences.json";
+  FilePreferenceStore store(file);
+  // Key i holds i; keep adding until the save that would not fit. Long names keep the number of
+  // saves (each one an fsync) small.
+  const auto key = [](int i) { return std::string(200, 'k') + std::to_string(i); };
+  int last = -1;
+  while (log_.Lines().empty() && last < 200) {  // about 80 fit
+    ++last;
+    store.SetInt(key(last), last);
+  }
+  ASSERT_EQ(log_.Count(LogLevel::Warning), 1) << "the store never outgrew the file cap";
+  EXPECT_TRUE(MentionsFile(log_, file));
+  EXPECT_EQ(store.GetInt(key(last), -1), last);  // still there for this run
+
+  log_.Clear();
+  const FilePreferenceStore reopened(file);
+  EXPECT_TRUE(log_.Lines().empty()) << "a file that cannot be read back was written";
+  EXPECT_EQ(reopened.GetInt(key(last - 1), -1), last - 1);
+  EXPECT_FALSE(reopened.HasKey(key(last)));
+}
+
 TEST(Preferences, UseSwitchesTheStoreAndNullptrGoesBackToTheBuiltInOne) {
   PreferenceStore& builtIn = Preferences::Store();
   builtIn.SetInt("LevelNumber", 2);
