@@ -1,0 +1,52 @@
+#include "engine/physics/Collider.h"
+
+#include <bit>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+void Collider::OnEnable() { scene().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnDisable() { Leave(); }
+void Collider::OnDestroy() { Leave(); }
+Collider::~Collider() { Leave(); }
+
+void Collider::Leave() {
+  if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger = trigger;
+  if (world_) world_->MarkColliderDirty(*this);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  if (world_) {
+    world_->Flush();
+    if (record_ && record_->role != ColliderRole::None) return record_->body ? record_->body->rigidbody : nullptr;
+  }
+  for (const Transform* t = &transform(); t; t = t->Parent()) {
+    for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+      if (rb->IsActiveAndEnabled()) return rb;
+    }
+  }
+  return nullptr;
+}
+
+float Collider::SafeLength(float value, const char* what) {
+  if (!std::isfinite(value)) {
+    Log::Warning(std::string(what) + " must be finite; taken as 0");
+    return 0.0f;
+  }
+  return std::fabs(value);
+}
+
+std::uint32_t Collider::Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+}  // namespace engine

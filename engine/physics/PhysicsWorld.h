@@ -1,0 +1,148 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/SceneSystem.h"
+#include "engine/math/Vec.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Raycast.h"
+
+class btCollisionShape;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class CharacterJoint;
+class Collider;
+class Rigidbody;
+class Scene;
+struct BodyRecord;
+struct ColliderRecord;
+struct JointRecord;
+
+/// The scene's physics: one Bullet world, made by `scene.GetSystem<PhysicsWorld>()` and gone with
+/// its scene (a reload starts a fresh one). The physics components register while live. Each
+/// fixed step it pushes kinematic bodies, triggers and static colliders to their transforms,
+/// steps Bullet once, applies drag, writes dynamic poses back to their transforms (parents
+/// first), and then calls the trigger and collision hooks of the components involved. Everything
+/// happens in registration order, so the same scene and inputs give the same poses on every run.
+class PhysicsWorld final : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// Advances the world by `fixedDeltaSeconds` game seconds and delivers the step's contacts.
+  void PhysicsStep(float fixedDeltaSeconds) override;
+  /// Places interpolating bodies between their last two steps for this frame's picture.
+  void TweenStep(const Clock& clock) override;
+
+  /// Metres per second squared; (0, -9.81, 0) unless set. Non-finite values are refused.
+  void SetGravity(Vec3 gravity);
+  Vec3 Gravity() const { return gravity_; }
+
+  /// Whether objects on layers `layerA` and `layerB` (0..31) meet: contacts, triggers. All pairs
+  /// do unless switched off. Takes effect from the next step; out-of-range layers are refused
+  /// with a warning.
+  void SetLayersCollide(int layerA, int layerB, bool collide);
+  bool LayersCollide(int layerA, int layerB) const;
+
+  /// The closest hit along `ray` (see the free function `Raycast`).
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                    QueryTriggers queryTriggers);
+  /// Pushes moved transforms into the world now. Queries do this themselves once per frame and
+  /// step; call it when objects moved after an earlier query of the same frame.
+  void SyncTransforms();
+
+  /// Fixed steps taken since the world was made.
+  long StepCount() const { return stepCount_; }
+  /// Bullet steps the last fixed step was cut into: 1, or more while jointed bodies move so
+  /// fast against each other that one step would pull the joints apart.
+  int LastSubsteps() const { return lastSubsteps_; }
+  /// The Bullet world, for benchmarks and debug drawing. Valid while this system lives; do not
+  /// change what the components own.
+  btDiscreteDynamicsWorld& BulletWorld();
+  /// Trigger overlaps and touching solid pairs as of the last step.
+  std::size_t TriggerPairCount() const { return contacts_.TriggerPairCount(); }
+  std::size_t TouchingPairCount() const { return contacts_.TouchingPairCount(); }
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  friend class CharacterJoint;
+  struct Bullet;
+
+  // Registration, from the components' OnEnable / OnDisable.
+  void AddBody(Rigidbody& rigidbody);
+  void RemoveBody(Rigidbody& rigidbody);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddJoint(CharacterJoint& joint);
+  void RemoveJoint(CharacterJoint& joint);
+  void AdoptOrphans(Scene& scene);
+
+  // Run-time changes from the components.
+  /// Builds what registration and SetTrigger changed and applies the body's settings, so calls
+  /// on `rigidbody` see its real shape, mass and kind.
+  void Prepare(Rigidbody& rigidbody);
+  /// Builds what registration and SetTrigger changed.
+  void Flush();
+  void MarkColliderDirty(Collider& collider);
+  void ApplyBodySettings(BodyRecord& body);
+
+  // Keeping Bullet in line with the scene.
+  void ReadScene();
+  void ReadBody(BodyRecord& body);
+  void ReadCollider(ColliderRecord& collider);
+  void RebuildStructure();
+  void Resolve(ColliderRecord& collider);
+  void Detach(ColliderRecord& collider);
+  void PlaceOwnObject(ColliderRecord& collider);
+  void RebuildBody(BodyRecord& body);
+  void RebuildJoint(JointRecord& joint);
+  void DropJointsOf(const BodyRecord& body);
+  void RefreshFilters();
+  void RefreshLayer(ColliderRecord& collider, int layer);
+  void AddToBullet(BodyRecord& body);
+  void AddToBullet(ColliderRecord& collider);
+  void RemoveFromBullet(BodyRecord& body);
+  void PushPoses(bool forQuery);
+  void WriteBack();
+  void ApplyDrag(float dt);
+  int SubstepsNeeded(float dt) const;
+  void Simulate(float dt, int substeps);
+  void SyncForQuery();
+
+  BodyRecord* FindBodyFor(const Collider& collider) const;
+  ColliderRecord* FindCollider(std::uint32_t serial) const;
+  std::uint32_t CollidesWith(std::uint32_t layerBits) const;
+  static int SafeLayer(int layer);
+
+  Scene& scene_;
+  std::unique_ptr<Bullet> bullet_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  std::array<std::uint32_t, 32> layerMatrix_;
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;  // parents before children
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<ColliderRecord*> bySerial_;
+  std::uint32_t nextSerial_ = 1;
+  /// Shapes taken out of bodies, kept until those bodies have been rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
+  bool structureDirty_ = false;
+  bool filtersDirty_ = false;
+  bool resolveAll_ = false;
+  bool stepping_ = false;
+  long stepCount_ = 0;
+  int lastSubsteps_ = 1;
+  long syncedFrame_ = -1;
+  long syncedStep_ = -1;
+  double simulatedTime_ = 0.0;
+  ContactTracker contacts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class PhysicsWorld;
+struct BodyRecord;
+
+/// How AddForce and AddTorque read their vector.
+enum class ForceMode {
+  /// Newtons (newton metres for torque), acting over the next step.
+  Force,
+  /// Metres per second squared (radians for torque) over the next step, whatever the mass.
+  Acceleration,
+  /// Newton seconds, at once: the velocity changes by impulse / mass.
+  Impulse,
+  /// Metres per second (radians for torque), at once, whatever the mass.
+  VelocityChange,
+};
+
+/// Puts its object under the physics world's control. A dynamic body is moved by gravity, forces
+/// and contacts, and its pose is written back to the transform after each step; a kinematic one
+/// follows its transform and pushes dynamic bodies aside. Its colliders are those on its object
+/// and on child objects without a body of their own; its centre of mass is at their centre.
+/// Registers with the scene's PhysicsWorld while live.
+class Rigidbody final : public Component {
+ public:
+  ~Rigidbody() override;
+
+  // Authored. Direct writes take effect at the next step; the setters below act at once.
+  /// Kilograms; values below 1e-7 (and NaN) are raised to 1e-7.
+  float mass = 1.0f;
+  /// Per second: after each step the velocity is multiplied by 1 / (1 + drag * dt).
+  float drag = 0.0f;
+  /// Per second, the same for the angular velocity.
+  float angularDrag = 0.05f;
+  bool useGravity = true;
+  /// Follows its transform; forces and contacts do not move it.
+  bool isKinematic = false;
+  /// Shows the body between its last two steps on frames that fall between steps.
+  bool interpolate = false;
+
+  /// Changes the mass at once; the velocity is kept.
+  void SetMass(float kilograms);
+  void SetDrag(float perSecond);
+  void SetAngularDrag(float perSecond);
+  void SetUseGravity(bool useGravity);
+  /// Switches between kinematic and dynamic at once. A body turning dynamic starts from its
+  /// transform's pose at rest; one turning kinematic loses its velocity.
+  void SetKinematic(bool kinematic);
+  void SetInterpolate(bool interpolate);
+
+  /// Metres per second, world space.
+  Vec3 Velocity() const;
+  /// Sets the velocity of a dynamic body (a kinematic one ignores it). Non-finite values are
+  /// refused with a warning.
+  void SetVelocity(Vec3 metresPerSecond);
+  /// Radians per second about the world axes.
+  Vec3 AngularVelocity() const;
+  void SetAngularVelocity(Vec3 radiansPerSecond);
+  /// Pushes the body at its centre of mass (see ForceMode). Kinematic bodies ignore forces;
+  /// non-finite values are refused with a warning.
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  /// Turns the body about its centre of mass; the effect goes through its inertia.
+  void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+
+  /// True when the physics world has put the body to sleep (it lies still).
+  bool IsSleeping() const;
+  void WakeUp();
+  /// True while the body is live and registered with its scene's physics world.
+  bool IsSimulated() const { return record_ != nullptr; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+
+  void Leave();
+
+  PhysicsWorld* world_ = nullptr;
+  BodyRecord* record_ = nullptr;
+  // Held while the body is outside a world and handed over when it joins one.
+  Vec3 velocity_{0.0f};
+  Vec3 angularVelocity_{0.0f};
+  Vec3 pendingImpulse_{0.0f};
+  Vec3 pendingTorqueImpulse_{0.0f};
+};
+
+}  // namespace engine
