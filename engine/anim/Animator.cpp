@@ -1,0 +1,354 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+// A very short looping clip under a long frame could pass its events thousands of times in one
+// step; nobody wants more than this many passes' worth at once.
+constexpr long kMaxPassesPerStep = 64;
+
+Transform* FindBelow(Transform& root, std::string_view name) {
+  if (root.gameObject().name == name) return &root;
+  for (Transform* child : root.Children()) {
+    if (Transform* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+float NonNegative(float rate) { return rate > 0.0f ? rate : 0.0f; }
+
+bool ParameterFits(AnimatorParameterType type, AnimatorCondition::Kind kind) {
+  switch (kind) {
+    case AnimatorCondition::Kind::TriggerSet:
+      return type == AnimatorParameterType::Trigger;
+    case AnimatorCondition::Kind::BoolEquals:
+      return type == AnimatorParameterType::Bool;
+    case AnimatorCondition::Kind::FloatAbove:
+    case AnimatorCondition::Kind::FloatBelow:
+      return type == AnimatorParameterType::Float;
+  }
+  return false;
+}
+
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<int>(hash);
+}
+
+void Animator::Awake() {
+  scene().GetSystem<AnimationSystem>().Register(*this);
+  EnsureController();
+}
+
+bool Animator::EnsureController() {
+  if (controller.get() == boundController_) return boundController_ != nullptr;
+  boundController_ = controller.get();
+  ResetToDefaults();
+  if (!boundController_) return false;
+  for (const std::string& problem : boundController_->Problems()) {
+    Log::Warning("Animator on \"" + gameObject().name + "\": " + problem);
+  }
+  return true;
+}
+
+void Animator::ResetToDefaults() {
+  values_.clear();
+  bindings_.clear();
+  stateBindings_.clear();
+  stateBound_.clear();
+  current_ = Playback{};
+  fade_ = Fade{};
+  if (!boundController_) return;
+  for (const AnimatorParameter& parameter : boundController_->parameters) {
+    values_.push_back(parameter.type == AnimatorParameterType::Float ? parameter.defaultFloat
+                                                                       : (parameter.defaultBool ? 1.0f : 0.0f));
+  }
+  const int stateCount = static_cast<int>(boundController_->states.size());
+  stateBindings_.resize(static_cast<std::size_t>(stateCount));
+  stateBound_.assign(static_cast<std::size_t>(stateCount), false);
+  const int first = boundController_->defaultState;
+  current_.state = first >= 0 && first < stateCount ? first : (stateCount > 0 ? 0 : -1);
+}
+
+int Animator::ParameterIndex(int hash) const {
+  if (!boundController_) return -1;
+  const std::vector<AnimatorParameter>& parameters = boundController_->parameters;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    if (parameters[i].hash == hash) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Animator::SetValue(int hash, AnimatorParameterType type, float value) {
+  // Bind a newly assigned controller first, so values set right after assigning it stick.
+  EnsureController();
+  const int index = ParameterIndex(hash);
+  if (index < 0) return;
+  const AnimatorParameter& parameter = boundController_->parameters[static_cast<std::size_t>(index)];
+  if (parameter.type != type) {
+    Log::Warning("Animator on \"" + gameObject().name + "\": parameter \"" + parameter.name +
+                 "\" is of another kind; not set");
+    return;
+  }
+  values_[static_cast<std::size_t>(index)] = value;
+}
+
+void Animator::SetBool(int hash, bool value) { SetValue(hash, AnimatorParameterType::Bool, value ? 1.0f : 0.0f); }
+void Animator::SetFloat(int hash, float value) { SetValue(hash, AnimatorParameterType::Float, value); }
+void Animator::SetTrigger(int hash) { SetValue(hash, AnimatorParameterType::Trigger, 1.0f); }
+void Animator::ResetTrigger(int hash) { SetValue(hash, AnimatorParameterType::Trigger, 0.0f); }
+
+bool Animator::HasParameter(int hash) const {
+  return controller && controller->FindParameter(hash) != nullptr;
+}
+
+bool Animator::GetBool(int hash) const {
+  if (controller.get() != boundController_) {
+    const AnimatorParameter* parameter = controller ? controller->FindParameter(hash) : nullptr;
+    return parameter && parameter->type == AnimatorParameterType::Bool && parameter->defaultBool;
+  }
+  const int index = ParameterIndex(hash);
+  return index >= 0 && boundController_->parameters[static_cast<std::size_t>(index)].type == AnimatorParameterType::Bool &&
+         values_[static_cast<std::size_t>(index)] != 0.0f;
+}
+
+float Animator::GetFloat(int hash) const {
+  if (controller.get() != boundController_) {
+    const AnimatorParameter* parameter = controller ? controller->FindParameter(hash) : nullptr;
+    return parameter && parameter->type == AnimatorParameterType::Float ? parameter->defaultFloat : 0.0f;
+  }
+  const int index = ParameterIndex(hash);
+  if (index < 0 || boundController_->parameters[static_cast<std::size_t>(index)].type != AnimatorParameterType::Float) {
+    return 0.0f;
+  }
+  return values_[static_cast<std::size_t>(index)];
+}
+
+bool Animator::IsTriggerSet(int hash) const {
+  if (controller.get() != boundController_) return false;
+  const int index = ParameterIndex(hash);
+  return index >= 0 &&
+         boundController_->parameters[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger &&
+         values_[static_cast<std::size_t>(index)] != 0.0f;
+}
+
+bool Animator::Play(std::string_view stateName, float normalizedTime) {
+  const int state = EnsureController() ? boundController_->StateIndex(stateName) : -1;
+  if (state < 0) {
+    Log::Warning("Animator on \"" + gameObject().name + "\": no state named \"" + std::string(stateName) + "\"");
+    return false;
+  }
+  const float clamped = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
+  BeginState(state, clamped * StateLength(state), 0.0f);
+  return true;
+}
+
+std::string_view Animator::CurrentStateName() const {
+  if (!boundController_ || current_.state < 0) return {};
+  return boundController_->states[static_cast<std::size_t>(current_.state)].name;
+}
+
+float Animator::NormalizedTime() const {
+  if (!boundController_ || current_.state < 0) return 0.0f;
+  return NormalizedTime(current_);
+}
+
+double Animator::StateLength(int state) const {
+  const AnimationClip* clip = boundController_->states[static_cast<std::size_t>(state)].clip.get();
+  return clip && clip->lengthSeconds > 0.0f ? clip->lengthSeconds : 0.0;
+}
+
+float Animator::NormalizedTime(const Playback& playback) const {
+  const double length = StateLength(playback.state);
+  return length > 0.0 ? static_cast<float>(playback.seconds / length) : 1.0f;
+}
+
+double Animator::ClipTime(const Playback& playback) const {
+  const AnimationClip* clip = boundController_->states[static_cast<std::size_t>(playback.state)].clip.get();
+  const double length = StateLength(playback.state);
+  if (!clip || length <= 0.0) return 0.0;
+  return clip->loop ? std::fmod(playback.seconds, length) : std::min(playback.seconds, length);
+}
+
+bool Animator::ConditionHolds(const AnimatorCondition& condition) const {
+  const int index = ParameterIndex(condition.parameterHash);
+  if (index < 0) return false;
+  if (!ParameterFits(boundController_->parameters[static_cast<std::size_t>(index)].type, condition.kind)) return false;
+  const float value = values_[static_cast<std::size_t>(index)];
+  switch (condition.kind) {
+    case AnimatorCondition::Kind::TriggerSet:
+      return value != 0.0f;
+    case AnimatorCondition::Kind::BoolEquals:
+      return (value != 0.0f) == condition.boolValue;
+    case AnimatorCondition::Kind::FloatAbove:
+      return value > condition.threshold;
+    case AnimatorCondition::Kind::FloatBelow:
+      return value < condition.threshold;
+  }
+  return false;
+}
+
+bool Animator::TryTransitions() {
+  // No interruptions: a fade runs to its end before the next transition is considered.
+  if (fade_.active) return false;
+  const std::vector<AnimatorTransition>& transitions = boundController_->transitions;
+  const int stateCount = static_cast<int>(boundController_->states.size());
+  // Any-state transitions take precedence over the current state's own.
+  for (const bool anyState : {true, false}) {
+    for (const AnimatorTransition& t : transitions) {
+      if (anyState != (t.from == AnimatorTransition::kAnyState)) continue;
+      if (!anyState && t.from != current_.state) continue;
+      if (t.to < 0 || t.to >= stateCount) continue;
+      if (anyState && t.to == current_.state && !t.canTransitionToSelf) continue;
+      if (t.conditions.empty() && !t.hasExitTime) continue;
+      if (t.hasExitTime && NormalizedTime(current_) < t.exitTime) continue;
+      if (!std::all_of(t.conditions.begin(), t.conditions.end(),
+                       [this](const AnimatorCondition& c) { return ConditionHolds(c); })) {
+        continue;
+      }
+      for (const AnimatorCondition& c : t.conditions) {
+        if (c.kind == AnimatorCondition::Kind::TriggerSet) values_[static_cast<std::size_t>(ParameterIndex(c.parameterHash))] = 0.0f;
+      }
+      BeginState(t.to, 0.0, t.fadeSeconds);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Animator::BeginState(int state, double seconds, float fadeSeconds) {
+  if (fadeSeconds > 0.0f && current_.state >= 0) {
+    fade_ = Fade{true, current_, 0.0f, fadeSeconds};
+  } else {
+    fade_.active = false;
+  }
+  current_ = Playback{state, seconds, true};
+}
+
+void Animator::AdvancePlayback(Playback& playback, double clipSeconds, std::vector<FiredEvent>& fired) const {
+  if (!(clipSeconds > 0.0)) return;
+  const AnimationClip* clip = boundController_->states[static_cast<std::size_t>(playback.state)].clip.get();
+  const double length = StateLength(playback.state);
+  const bool loops = clip && clip->loop && length > 0.0;
+  const double before = playback.seconds;
+  const double after = loops ? before + clipSeconds : std::min(before + clipSeconds, length);
+  const bool includeBefore = playback.fromStart;
+  playback.seconds = after;
+  playback.fromStart = false;
+  if (!clip || clip->events.empty()) return;
+
+  // Walk the passes the step touched; each event fires once per pass through its time.
+  const long firstPass = loops ? static_cast<long>(std::floor(before / length)) : 0;
+  const long lastPass = loops ? std::min(static_cast<long>(std::floor(after / length)), firstPass + kMaxPassesPerStep) : 0;
+  for (long pass = firstPass; pass <= lastPass; ++pass) {
+    for (const ClipEvent& event : clip->events) {
+      const double at = static_cast<double>(pass) * length + std::clamp(static_cast<double>(event.time), 0.0, length);
+      const bool reached = includeBefore ? at >= before : at > before;
+      if (reached && at <= after) fired.push_back(FiredEvent{event.message});
+    }
+  }
+}
+
+void Animator::Advance(float gameDeltaSeconds, std::vector<FiredEvent>& fired) {
+  if (!IsActiveAndEnabled() || !EnsureController() || current_.state < 0) return;
+  const double step = std::isfinite(gameDeltaSeconds) ? static_cast<double>(NonNegative(gameDeltaSeconds)) * NonNegative(speed) : 0.0;
+  const std::vector<AnimatorState>& states = boundController_->states;
+
+  TryTransitions();
+  AdvancePlayback(current_, step * NonNegative(states[static_cast<std::size_t>(current_.state)].speed), fired);
+  if (fade_.active) {
+    AdvancePlayback(fade_.from, step * NonNegative(states[static_cast<std::size_t>(fade_.from.state)].speed), fired);
+    fade_.elapsed += static_cast<float>(step);
+  }
+  WritePoses();
+  if (fade_.active && fade_.elapsed >= fade_.duration) fade_.active = false;
+}
+
+const std::vector<int>& Animator::BindingsFor(int state) {
+  const std::size_t s = static_cast<std::size_t>(state);
+  if (!stateBound_[s]) {
+    stateBound_[s] = true;
+    if (const AnimationClip* clip = boundController_->states[s].clip.get()) {
+      for (const BoneTrack& track : clip->tracks) stateBindings_[s].push_back(BindBone(track.boneName));
+    }
+  }
+  return stateBindings_[s];
+}
+
+int Animator::BindBone(const std::string& name) {
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    if (bindings_[i].name == name) return static_cast<int>(i);
+  }
+  BoneBinding binding{name, nullptr};
+  if (Transform* bone = FindBelow(transform(), name)) {
+    binding.bone = bone;
+    binding.restPosition = bone->localPosition;
+    binding.restRotation = bone->localRotation;
+  } else {
+    Log::Warning("Animator on \"" + gameObject().name + "\": no bone named \"" + name + "\" below it; its keys are skipped");
+  }
+  bindings_.push_back(std::move(binding));
+  return static_cast<int>(bindings_.size()) - 1;
+}
+
+void Animator::WritePoses() {
+  struct Channels {
+    std::optional<Vec3> position;
+    std::optional<Quat> rotation;
+  };
+  // Bind both states' bones before sizing the pose table: binding may add entries.
+  const std::vector<int>& toBones = BindingsFor(current_.state);
+  const std::vector<int>* fromBones = fade_.active ? &BindingsFor(fade_.from.state) : nullptr;
+  std::vector<Channels> to(bindings_.size());
+  std::vector<Channels> from(bindings_.size());
+  std::vector<int> touched;
+
+  const auto sample = [&](const Playback& playback, const std::vector<int>& bones, std::vector<Channels>& out) {
+    const AnimationClip& clip = *boundController_->states[static_cast<std::size_t>(playback.state)].clip;
+    const float time = static_cast<float>(ClipTime(playback));
+    for (std::size_t track = 0; track < bones.size(); ++track) {
+      const std::size_t b = static_cast<std::size_t>(bones[track]);
+      out[b].position = SamplePosition(clip.tracks[track], time);
+      out[b].rotation = SampleRotation(clip.tracks[track], time);
+      touched.push_back(bones[track]);
+    }
+  };
+  if (!toBones.empty()) sample(current_, toBones, to);
+  if (fromBones && !fromBones->empty()) sample(fade_.from, *fromBones, from);
+
+  // Each channel blends from the outgoing pose to the incoming one; a side that does not animate
+  // the channel contributes the bone's rest pose, so dropped bones settle back to rest.
+  const float weight = fade_.active && fade_.duration > 0.0f ? Clamp01(fade_.elapsed / fade_.duration) : 1.0f;
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const int index : touched) {
+    const std::size_t b = static_cast<std::size_t>(index);
+    Transform* bone = bindings_[b].bone.Get();
+    if (!bone) continue;
+    if (to[b].position || from[b].position) {
+      bone->localPosition = Lerp(from[b].position.value_or(bindings_[b].restPosition),
+                                 to[b].position.value_or(bindings_[b].restPosition), weight);
+    }
+    if (to[b].rotation || from[b].rotation) {
+      bone->localRotation = Nlerp(from[b].rotation.value_or(bindings_[b].restRotation),
+                                  to[b].rotation.value_or(bindings_[b].restRotation), weight);
+    }
+  }
+}
+
+}  // namespace engine
