@@ -1,0 +1,28 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderRegistry.h"
+
+namespace engine {
+
+void MeshRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+
+void MeshRenderer::GetPropertyBlock(MaterialPropertyBlock& into) const { into = block_; }
+
+Rgba MeshRenderer::EffectiveColor(std::string_view name) const {
+  if (auto overridden = block_.FindColor(name)) return *overridden;
+  if (material) return material->GetColor(name);
+  return Rgba{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+float MeshRenderer::EffectiveFloat(std::string_view name) const {
+  if (auto overridden = block_.FindFloat(name)) return *overridden;
+  return material ? material->GetFloat(name) : 0.0f;
+}
+
+void MeshRenderer::OnEnable() { RenderRegistry::Of(scene()).Add(*this); }
+
+void MeshRenderer::OnDisable() {
+  if (RenderRegistry* registry = RenderRegistry::FindIn(scene())) registry->Remove(*this);
+}
+
+}  // namespace engine

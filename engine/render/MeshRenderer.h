@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Mesh.h"
+
+// Renderer: for every MeshRenderer in RenderRegistry::MeshRenderers() (all live: enabled, on an
+// active object), draw `mesh` with `material` at the object's LocalToWorldMatrix(). Read colours
+// and floats through EffectiveColor/EffectiveFloat so the property block applies. Skip it when
+// mesh or material is null. When `castsBlobShadow` is set, also draw a soft dark disc of
+// `blobShadowRadius` (times the object's largest horizontal lossy scale) on the ground plane
+// y = blobShadowGroundHeight below the object's world position, fading out as the object rises.
+
+namespace engine {
+
+/// Draws a mesh with a shared material and this renderer's own overrides. Enabled = drawn.
+class MeshRenderer final : public Component {
+ public:
+  // Authored
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+  /// Draw the soft fake shadow under this object (characters).
+  bool castsBlobShadow = false;
+  /// Radius of the blob shadow in world units at scale 1.
+  float blobShadowRadius = 0.5f;
+  /// World height of the ground the blob shadow lies on.
+  float blobShadowGroundHeight = 0.0f;
+
+  /// Replaces this renderer's overrides with a copy of `block`'s values; later changes to `block`
+  /// do not reach the renderer until it is applied again. An empty block removes all overrides.
+  void SetPropertyBlock(const MaterialPropertyBlock& block);
+  /// Copies this renderer's overrides into `into` (replacing what it held).
+  void GetPropertyBlock(MaterialPropertyBlock& into) const;
+  /// A copy of this renderer's overrides.
+  MaterialPropertyBlock GetPropertyBlock() const { return block_; }
+  bool HasPropertyBlock() const { return !block_.IsEmpty(); }
+
+  /// Colour `name` as drawn: the block's override, else the material's value, else white.
+  Rgba EffectiveColor(std::string_view name) const;
+  /// Float `name` as drawn: the block's override, else the material's value, else 0.
+  float EffectiveFloat(std::string_view name) const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  MaterialPropertyBlock block_;
+};
+
+}  // namespace engine
