@@ -1,34 +1,22 @@
 // endzone: draw a route, outrun the chasers, score, and knock the boss over the tiles.
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <string_view>
+#include <vector>
 
-#include "content/LevelScene.h"
-#include "engine/core/FrameDriver.h"
-#include "engine/core/Runtime.h"
+#include "app/App.h"
+#include "app/AppOptions.h"
 
 int main(int argc, char** argv) {
-  long frames = 600;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--headless") continue;
-    if (arg == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || frames < 0) {
-        std::fprintf(stderr, "endzone: --frames takes a whole number of frames, not '%s'\n", argv[i]);
-        return 2;
-      }
-      continue;
-    }
-    std::fprintf(stderr, "endzone: unknown flag '%s'\n", argv[i]);
-    return 2;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  auto parsed = app::ParseArguments(arguments);
+  if (const auto* error = std::get_if<app::UsageError>(&parsed)) {
+    std::fprintf(stderr, "%s\n", error->message.c_str());
+    return app::kExitBadInput;
   }
-  engine::Runtime runtime;
-  engine::FrameDriver driver(runtime);
-  content::RegisterScenes(runtime.scenes);
-  if (!runtime.scenes.LoadSceneNow(0)) return 1;
-  for (long frame = 0; frame < frames; ++frame) driver.StepFrame(1.0f / 60.0f);
-  return 0;
+  const app::AppOptions& options = std::get<app::AppOptions>(parsed);
+  if (options.help) {
+    std::fputs(app::UsageText().data(), stdout);
+    return app::kExitDone;
+  }
+  return app::RunApp(options);
 }

@@ -1,0 +1,347 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "app/DataFolder.h"
+#include "app/EventStream.h"
+#include "app/GlWindow.h"
+#include "app/PngImage.h"
+#include "app/ScriptPlayer.h"
+#include "app/SdlRumble.h"
+#include "app/UserFile.h"
+#include "content/LevelScene.h"
+#include "content/ScriptTargets.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/OpenAlBackend.h"
+#include "engine/camera/Camera.h"
+#include "engine/platform/GameEvents.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+
+namespace app {
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr std::size_t kMaximumScriptBytes = 1u << 20;
+constexpr std::size_t kMaximumContentBytes = 4u << 20;
+constexpr const char* kLevelPreference = "LevelNumber";  // the saved level --level writes
+constexpr auto kPausedPoll = std::chrono::milliseconds(50);
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> gStopRequested{false};
+extern "C" void RequestStop(int /*signal*/) { gStopRequested = true; }
+
+// Routes SIGINT and SIGTERM to gStopRequested while a run lasts.
+struct SignalGuard {
+  SignalGuard() {
+    gStopRequested = false;
+    previousInterrupt = std::signal(SIGINT, RequestStop);
+    previousTerminate = std::signal(SIGTERM, RequestStop);
+  }
+  ~SignalGuard() {
+    std::signal(SIGINT, previousInterrupt);
+    std::signal(SIGTERM, previousTerminate);
+  }
+  void (*previousInterrupt)(int);
+  void (*previousTerminate)(int);
+};
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+App::App(AppOptions options, AppHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {
+  if (!hooks_.registerScenes) hooks_.registerScenes = content::RegisterScenes;
+  if (!hooks_.writeEvent) {
+    hooks_.writeEvent = [](std::string_view line) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);  // a reader of the pipe sees each event as it happens
+    };
+  }
+  if (!hooks_.writeError) {
+    hooks_.writeError = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
+  }
+}
+
+App::~App() {
+  // The game goes before the platform it draws with and the globals it was given.
+  script_.reset();
+  events_.reset();
+  driver_.reset();
+  runtime_.reset();
+  engine::Preferences::Use(nullptr);
+  engine::Audio::UseBackend(nullptr);
+  target_.reset();
+  renderer_.reset();
+  rumble_.reset();
+  window_.reset();
+}
+
+int App::Run() {
+  if (auto status = ReadInputs()) return *status;
+  if (auto status = StartPlatform()) return *status;
+  StartGame();
+  const SignalGuard signals;  // Ctrl-C and kill end the run as tidily as closing the window
+  int status = kExitDone;
+  while (!gStopRequested && (!options_.frames || frames_ < *options_.frames)) {
+    if (!PumpEvents()) break;  // the window was closed
+    if (paused_) {
+      std::this_thread::sleep_for(kPausedPoll);
+      continue;
+    }
+    const float delta = NextFrameSeconds();
+    SyncScreen();
+    std::optional<FrameInput> input = TakeInput(delta, status);
+    if (!input) break;  // the script ended or failed
+
+    const Clock::time_point start = Clock::now();
+    renderMs_ = 0.0;
+    driver_->StepFrame(delta, std::move(input->touches), input->mouse);
+    ++frames_;
+    if (!options_.headless) window_->Present();
+    stats_.AddFrame(MillisecondsSince(start) - renderMs_, renderMs_);
+  }
+  return Finish(status);
+}
+
+float App::NextFrameSeconds() {
+  const Clock::time_point now = Clock::now();
+  // Headless frames are fixed; so is the first windowed one, and the one after a pause, since
+  // the time away is no frame of the game.
+  const bool fixed = options_.headless || !lastFrameStart_;
+  const float seconds = fixed ? kHeadlessFrameSeconds : std::chrono::duration<float>(now - *lastFrameStart_).count();
+  lastFrameStart_ = now;
+  return seconds;
+}
+
+std::optional<App::FrameInput> App::TakeInput(float delta, int& status) {
+  FrameInput input{input_.TakeFrame(), input_.Mouse()};
+  if (!script_) return input;
+  auto next = script_->NextFrame(runtime_->clock.Realtime() + delta);
+  if (std::holds_alternative<ScriptFinished>(next)) return std::nullopt;
+  if (auto* failed = std::get_if<ScriptFailed>(&next)) {
+    hooks_.writeError("endzone: " + failed->message);
+    status = kExitScriptFailed;
+    return std::nullopt;
+  }
+  // A script owns finger 0, which doubles as the mouse, as on a phone.
+  input.touches = std::move(std::get<std::vector<engine::Touch>>(next));
+  input.mouse.buttonHeld = false;
+  for (const engine::Touch& touch : input.touches) {
+    if (touch.fingerId != 0) continue;
+    input.mouse.buttonHeld = touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Cancelled;
+    input.mouse.position = touch.position;
+  }
+  return input;
+}
+
+std::optional<int> App::ReadInputs() {
+  const auto refuse = [&](const std::string& message) {
+    hooks_.writeError(message);
+    return std::optional<int>(kExitBadInput);
+  };
+  if (options_.scriptFile) {
+    auto text = ReadUserFile(*options_.scriptFile, kMaximumScriptBytes);
+    if (auto* error = std::get_if<FileError>(&text)) return refuse("endzone: --script " + error->message);
+    auto script = ParseTouchScript(std::get<std::string>(text), options_.scriptFile->string());
+    if (auto* error = std::get_if<std::string>(&script)) return refuse("endzone: --script " + *error);
+    scriptSteps_ = std::move(std::get<TouchScript>(script));
+  }
+  if (options_.contentFile) {
+    auto text = ReadUserFile(*options_.contentFile, kMaximumContentBytes);
+    if (auto* error = std::get_if<FileError>(&text)) return refuse("endzone: --content " + error->message);
+    if (auto error = content::UseLevelJson(std::move(std::get<std::string>(text)), options_.contentFile->string())) {
+      return refuse("endzone: --content " + *error);
+    }
+  } else {
+    // A run in the same process before may have swapped the tuning.
+    content::UseLevelJson(std::string(content::EmbeddedLevelJson()), "content/level.json");
+  }
+  if (options_.screenshotFile) {
+    const auto writable = CheckWritablePath(*options_.screenshotFile);
+    if (const auto* error = std::get_if<FileError>(&writable)) return refuse("endzone: --screenshot " + error->message);
+  }
+
+  std::filesystem::path folder = options_.prefsFolder.value_or(DefaultDataFolder());
+  auto made = folder.empty() ? std::variant<std::monostate, FileError>(FileError{"no user data folder"})
+                             : EnsureFolder(folder);
+  if (auto* error = std::get_if<FileError>(&made)) {
+    if (options_.prefsFolder) return refuse("endzone: --prefs " + error->message);
+    engine::Log::Warning("preferences are kept for this run only: " + error->message);
+  } else {
+    preferences_ = std::make_unique<engine::FilePreferenceStore>(folder / "preferences.json");
+    engine::Preferences::Use(preferences_.get());
+  }
+  if (options_.level) engine::Preferences::Store().SetInt(kLevelPreference, *options_.level);
+
+  if (options_.seed) {
+    engine::Random::Seed(*options_.seed);
+  } else {
+    // Headless runs repeat; a person playing gets a new game each time.
+    engine::Random::Seed(options_.headless ? engine::Random::kDefaultSeed : std::random_device{}());
+  }
+  return std::nullopt;
+}
+
+std::optional<int> App::StartPlatform() {
+  engine::Audio::UseBackend(nullptr);
+  if (!options_.Renders()) return std::nullopt;
+  // The mouse is one more finger; real fingers are not doubled as a mouse. Signals are ours.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Headless pictures never need a display, whatever the environment says.
+  if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+
+  GlWindow::Settings settings;
+  settings.width = options_.size.width;
+  settings.height = options_.size.height;
+  settings.visible = !options_.headless;
+  auto window = GlWindow::Open(settings);
+  if (auto* error = std::get_if<std::string>(&window)) {
+    hooks_.writeError(*error);
+    return kExitStartupFailed;
+  }
+  window_ = std::move(std::get<std::unique_ptr<GlWindow>>(window));
+
+  auto renderer = engine::GlRenderer::Create({});
+  if (auto* error = std::get_if<std::string>(&renderer)) {
+    hooks_.writeError("endzone: " + *error);
+    return kExitStartupFailed;
+  }
+  renderer_ = std::move(std::get<std::unique_ptr<engine::GlRenderer>>(renderer));
+  target_ = std::make_unique<engine::GlRenderTarget>();
+
+  if (!options_.headless) {
+    rumble_ = std::make_unique<SdlRumble>();
+    // OpenDefaultDevice warns by itself when there is no device; the null backend then stays.
+    if (auto device = engine::OpenAlBackend::OpenDefaultDevice()) engine::Audio::UseBackend(device);
+  }
+  return std::nullopt;
+}
+
+void App::StartGame() {
+  runtime_ = std::make_unique<engine::Runtime>();
+  driver_ = std::make_unique<engine::FrameDriver>(*runtime_);
+  SyncScreen();
+  if (options_.events) events_ = std::make_unique<EventStream>(runtime_->clock, hooks_.writeEvent);
+  if (scriptSteps_) {
+    engine::Runtime& runtime = *runtime_;
+    ScriptWorld world;
+    world.project = [&runtime](engine::Vec3 point) -> std::optional<engine::Vec2> {
+      const engine::Camera* camera = engine::Camera::Main(runtime.ActiveScene());
+      if (!camera) return std::nullopt;
+      return engine::Vec2(camera->WorldToScreenPoint(point));
+    };
+    world.findTarget = [&runtime](std::string_view target) {
+      return content::FindScriptTarget(runtime.ActiveScene(), target);
+    };
+    world.screenSize = [&runtime] {
+      return engine::Vec2(static_cast<float>(runtime.screen.width), static_cast<float>(runtime.screen.height));
+    };
+    world.fieldSurfaceY = content::FieldSurfaceY();
+    script_ = std::make_unique<ScriptPlayer>(std::move(*scriptSteps_), std::move(world));
+  }
+  if (renderer_) driver_->SetRenderHook([this](engine::Scene& scene) { RenderFrame(scene); });
+
+  runtime_->scenes.AddLoadListener([](engine::Scene& scene) {
+    engine::GameEvents::Emit("SceneLoad", {{"index", scene.BuildIndex()}});
+  });
+  hooks_.registerScenes(runtime_->scenes);
+  runtime_->scenes.LoadSceneNow(0);
+}
+
+bool App::PumpEvents() {
+  if (!window_) return true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (options_.headless) continue;  // a hidden window has nothing to say; only emptied
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        return false;
+      case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
+        // While paused nothing draws: show the last frame again when the window needs it.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && paused_ && drewAFrame_) {
+          target_->BlitToWindow(runtime_->screen.width, runtime_->screen.height);
+          window_->Present();
+        }
+        break;
+      default:
+        input_.Handle(event);
+        break;
+    }
+    UpdatePause();
+  }
+  return true;
+}
+
+void App::UpdatePause() {
+  const bool paused = background_ || minimised_ || !focused_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Lifts get lost while away: every finger held now counts as cancelled.
+  if (paused) input_.CancelAll();
+  lastFrameStart_.reset();
+  driver_->SetAppPaused(paused);
+}
+
+void App::SyncScreen() {
+  if (window_ && !options_.headless) {
+    const engine::Vec2 drawable = window_->DrawableSize();
+    runtime_->screen = {static_cast<int>(drawable.x), static_cast<int>(drawable.y)};
+    input_.SetSurface(drawable, window_->WindowSize());
+  } else {
+    runtime_->screen = {options_.size.width, options_.size.height};
+  }
+}
+
+void App::RenderFrame(engine::Scene& scene) {
+  const Clock::time_point start = Clock::now();
+  target_->Resize(runtime_->screen.width, runtime_->screen.height);
+  renderer_->Render(scene, *target_);
+  if (!options_.headless) target_->BlitToWindow(runtime_->screen.width, runtime_->screen.height);
+  // Without a wait the driver would only have queued the work: --stats measures it done.
+  if (options_.stats) target_->WaitUntilDrawn();
+  drewAFrame_ = true;
+  renderMs_ = MillisecondsSince(start);
+}
+
+int App::Finish(int status) {
+  if (options_.screenshotFile && renderer_) {
+    if (!drewAFrame_) RenderFrame(runtime_->ActiveScene());
+    const std::string png = EncodePng(target_->ReadPixels(), target_->Width(), target_->Height());
+    auto written = WriteUserFile(*options_.screenshotFile, png);
+    if (auto* error = std::get_if<FileError>(&written)) {
+      hooks_.writeError("endzone: --screenshot " + error->message);
+      if (status == kExitDone) status = kExitStartupFailed;
+    }
+  }
+  if (options_.stats) {
+    for (const std::string& line : stats_.Report(FrameStats::PeakResidentMiB())) hooks_.writeError(line);
+  }
+  return status;
+}
+
+int RunApp(const AppOptions& options, AppHooks hooks) {
+  App app(options, std::move(hooks));
+  return app.Run();
+}
+
+}  // namespace app

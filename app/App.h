@@ -1,0 +1,105 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/AppOptions.h"
+#include "app/FrameStats.h"
+#include "app/SdlTouchInput.h"
+#include "app/TouchScript.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/FilePreferenceStore.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace app {
+
+class EventStream;
+class GlWindow;
+class ScriptPlayer;
+class SdlRumble;
+
+/// Exit statuses of a run.
+enum ExitStatus : int {
+  kExitDone = 0,
+  kExitStartupFailed = 1,  // no GPU driver, no font, nowhere to write the screenshot
+  kExitBadInput = 2,       // flags, script, content or prefs folder refused at the start
+  kExitScriptFailed = 3,   // a script step timed out or found no target
+};
+
+/// What the app core takes besides the flags; the defaults are the real program's.
+struct AppHooks {
+  /// Registers the scenes; build index 0 is loaded first. Default: the game's own.
+  std::function<void(engine::SceneManager&)> registerScenes;
+  /// Receives each --events line without its newline. Default: stdout, flushed per line.
+  std::function<void(std::string_view)> writeEvent;
+  /// Receives each line meant for the user on stderr (errors, --stats). Default: stderr.
+  std::function<void(std::string_view)> writeError;
+};
+
+/// One run of the game: platform start-up (window or headless), the frame loop, and the tidy
+/// end (screenshot, stats). Everything it installs globally (preferences, audio, haptics, game
+/// event listeners) is put back when it ends, so tests can run one after another in a process.
+class App {
+ public:
+  App(AppOptions options, AppHooks hooks);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Runs until the window closes, the script ends, --frames is reached or a signal asks it to
+  /// stop; returns the exit status.
+  int Run();
+
+ private:
+  std::optional<int> ReadInputs();
+  std::optional<int> StartPlatform();
+  void StartGame();
+  struct FrameInput {
+    std::vector<engine::Touch> touches;
+    engine::MouseState mouse;
+  };
+  /// Real seconds the coming frame stands for.
+  float NextFrameSeconds();
+  /// This frame's touches: the script's when there is one, else the devices'. Empty when the
+  /// script has ended (status set to kExitScriptFailed if it failed).
+  std::optional<FrameInput> TakeInput(float delta, int& status);
+  bool PumpEvents();
+  void UpdatePause();
+  void SyncScreen();
+  void RenderFrame(engine::Scene& scene);
+  int Finish(int status);
+
+  AppOptions options_;
+  AppHooks hooks_;
+
+  // Platform, in start-up order (so destroyed GL objects first, then the context).
+  std::unique_ptr<GlWindow> window_;
+  std::unique_ptr<SdlRumble> rumble_;
+  std::unique_ptr<engine::GlRenderer> renderer_;
+  std::unique_ptr<engine::GlRenderTarget> target_;
+  std::unique_ptr<engine::FilePreferenceStore> preferences_;
+
+  // The game.
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<engine::FrameDriver> driver_;
+  std::unique_ptr<EventStream> events_;
+  std::optional<TouchScript> scriptSteps_;  // read at start-up, played once the game runs
+  std::unique_ptr<ScriptPlayer> script_;
+  SdlTouchInput input_;
+  FrameStats stats_;
+
+  long frames_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> lastFrameStart_;
+  bool drewAFrame_ = false;
+  double renderMs_ = 0.0;  // the render hook's share of the frame being run
+  bool focused_ = true, minimised_ = false, background_ = false, paused_ = false;
+};
+
+/// Runs one game with `options`; returns its exit status.
+int RunApp(const AppOptions& options, AppHooks hooks = {});
+
+}  // namespace app

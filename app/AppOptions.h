@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace app {
+
+/// Screen size in pixels.
+struct ScreenSize {
+  int width = 390;
+  int height = 844;
+};
+
+/// What the command line asked for. Paths are kept exactly as given; nothing is opened here.
+struct AppOptions {
+  bool headless = false;                               // no window, no audio, fixed 1/60 s frames
+  std::optional<long> frames;                          // stop after this many frames
+  std::optional<std::uint64_t> seed;                   // the random generator's seed
+  std::optional<std::filesystem::path> prefsFolder;    // folder of preferences.json and the SDK logs
+  std::optional<int> level;                            // stored as "LevelNumber" before the scene loads
+  std::optional<std::filesystem::path> scriptFile;     // scripted touches
+  bool events = false;                                 // one JSON line per game event on stdout
+  std::optional<std::filesystem::path> screenshotFile; // the last frame as PNG
+  bool render = false;                                 // render every frame even when headless
+  ScreenSize size;                                     // screen (window or offscreen target) in pixels
+  std::optional<std::filesystem::path> contentFile;    // another copy of the level tuning file
+  bool stats = false;                                  // frame-time and memory figures at exit
+  bool help = false;
+
+  /// Headless runs draw only when a picture was asked for; windowed runs always draw.
+  bool Renders() const { return !headless || render || screenshotFile.has_value(); }
+};
+
+/// One line for stderr saying what was wrong with the command line (exit status 2).
+struct UsageError {
+  std::string message;
+};
+
+/// Reads the flags after the program name. Every value is checked here, at the boundary: an
+/// unknown flag, a missing or malformed value or a repeated flag gives a UsageError.
+std::variant<AppOptions, UsageError> ParseArguments(std::span<const std::string_view> arguments);
+
+/// The text `--help` prints: every flag with its value and meaning.
+std::string_view UsageText();
+
+}  // namespace app

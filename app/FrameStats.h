@@ -1,0 +1,35 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// The run's frame-time figures for `--stats`: per-frame simulation and render milliseconds,
+/// summarised at exit as p50, p99 and max, with the peak resident memory.
+class FrameStats {
+ public:
+  /// Records one frame: milliseconds spent simulating it and drawing it (0 when not drawn).
+  void AddFrame(double simulationMs, double renderMs);
+  std::size_t FrameCount() const { return simulation_.size(); }
+
+  struct Summary {
+    double p50 = 0.0, p99 = 0.0, max = 0.0;  // milliseconds
+  };
+  Summary Simulation() const;
+  /// Over the frames that were drawn.
+  Summary Render() const;
+
+  /// The report lines, e.g. "stats: render ms p50 3.100 p99 5.200 max 9.000".
+  std::vector<std::string> Report(double peakResidentMiB) const;
+
+  /// Peak resident memory of this process so far, MiB.
+  static double PeakResidentMiB();
+
+ private:
+  static Summary Summarise(std::vector<double> samples);
+  std::vector<double> simulation_;
+  std::vector<double> render_;
+};
+
+}  // namespace app

@@ -1,0 +1,217 @@
+#include "app/TouchScript.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "content/ScriptTargets.h"
+
+namespace app {
+namespace {
+
+using Json = nlohmann::json;
+
+// Each parse helper returns an error text (empty when the value is fine); the caller adds the
+// file and step to it.
+using Problem = std::string;
+
+constexpr std::string_view kStepKinds[] = {"wait", "waitFor", "draw", "swipe", "tap", "touch"};
+
+std::optional<double> FiniteNumber(const Json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double number = value.get<double>();
+  if (!std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+// Reads an optional number key; `minimum` is exclusive when `aboveMinimum`.
+Problem ReadNumber(const Json& step, const char* key, double minimum, bool aboveMinimum, double& out) {
+  if (!step.contains(key)) return {};
+  const auto number = FiniteNumber(step[key]);
+  const bool ok = number && (aboveMinimum ? *number > minimum : *number >= minimum);
+  if (!ok) {
+    // Appended piece by piece: GCC 12 misreads a long chain of + on strings (-Wrestrict).
+    Problem problem = "\"";
+    problem.append(key).append("\" must be a number ").append(aboveMinimum ? "above " : "of at least ");
+    problem.append(nlohmann::json(minimum).dump());
+    return problem;
+  }
+  out = *number;
+  return {};
+}
+
+Problem ReadPixel(const Json& value, std::optional<engine::Vec2>& out) {
+  if (value.is_null() || (value.is_array() && value.empty())) return {};  // the screen centre
+  if (!value.is_array() || value.size() != 2) return "a screen point is [x, y] in pixels";
+  const auto x = FiniteNumber(value[0]);
+  const auto y = FiniteNumber(value[1]);
+  if (!x || !y) return "a screen point is [x, y] in pixels";
+  out = engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
+  return {};
+}
+
+Problem OnlyKeys(const Json& step, std::initializer_list<std::string_view> allowed) {
+  for (const auto& [key, value] : step.items()) {
+    bool known = false;
+    for (std::string_view name : allowed) known = known || key == name;
+    if (!known) return "unknown key \"" + key + "\"";
+  }
+  return {};
+}
+
+Problem ParseWait(const Json& step, ScriptStep& out) {
+  WaitStep wait;
+  if (auto problem = OnlyKeys(step, {"wait"}); !problem.empty()) return problem;
+  const auto seconds = FiniteNumber(step["wait"]);
+  if (!seconds || *seconds < 0.0) return "\"wait\" must be a number of seconds of at least 0";
+  wait.seconds = *seconds;
+  out = wait;
+  return {};
+}
+
+Problem ParseWaitFor(const Json& step, ScriptStep& out) {
+  WaitForStep waitFor;
+  if (auto problem = OnlyKeys(step, {"waitFor", "where", "timeout"}); !problem.empty()) return problem;
+  if (!step["waitFor"].is_string() || step["waitFor"].get<std::string>().empty()) {
+    return "\"waitFor\" must be an event name";
+  }
+  waitFor.event = step["waitFor"].get<std::string>();
+  if (step.contains("where")) {
+    if (!step["where"].is_object()) return "\"where\" must be an object of field values";
+    waitFor.where = step["where"];
+  }
+  if (auto problem = ReadNumber(step, "timeout", 0.0, true, waitFor.timeoutSeconds); !problem.empty()) return problem;
+  out = std::move(waitFor);
+  return {};
+}
+
+Problem ParseDraw(const Json& step, ScriptStep& out) {
+  DrawStep draw;
+  if (auto problem = OnlyKeys(step, {"draw", "seconds"}); !problem.empty()) return problem;
+  const Json& points = step["draw"];
+  if (!points.is_array() || points.empty()) return "\"draw\" must be a list of at least one point";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Json& point = points[i];
+    const std::string where = "point " + std::to_string(i + 1) + " of \"draw\"";
+    if (point.is_string()) {
+      const std::string name = point.get<std::string>();
+      if (!content::IsScriptTarget(name)) return where + " must be [x, z], \"runner\" or \"touchdown\", not \"" + name + "\"";
+      draw.points.push_back(RoutePoint{std::nullopt, name});
+      continue;
+    }
+    const bool pair = point.is_array() && point.size() == 2 && FiniteNumber(point[0]) && FiniteNumber(point[1]);
+    if (!pair) return where + " must be [x, z] in world units, \"runner\" or \"touchdown\"";
+    draw.points.push_back(
+        RoutePoint{engine::Vec2(point[0].get<float>(), point[1].get<float>()), std::string()});
+  }
+  if (auto problem = ReadNumber(step, "seconds", 0.0, true, draw.seconds); !problem.empty()) return problem;
+  out = std::move(draw);
+  return {};
+}
+
+Problem ParseSwipe(const Json& step, ScriptStep& out) {
+  SwipeStep swipe;
+  if (auto problem = OnlyKeys(step, {"swipe", "pixels", "seconds"}); !problem.empty()) return problem;
+  static const std::pair<std::string_view, SwipeDirection> kDirections[] = {
+      {"up", SwipeDirection::Up}, {"down", SwipeDirection::Down},
+      {"left", SwipeDirection::Left}, {"right", SwipeDirection::Right}};
+  bool known = false;
+  if (step["swipe"].is_string()) {
+    for (const auto& [name, direction] : kDirections) {
+      if (step["swipe"].get<std::string>() == name) {
+        swipe.direction = direction;
+        known = true;
+      }
+    }
+  }
+  if (!known) return "\"swipe\" must be \"up\", \"down\", \"left\" or \"right\"";
+  double pixels = swipe.pixels;
+  if (auto problem = ReadNumber(step, "pixels", 0.0, true, pixels); !problem.empty()) return problem;
+  swipe.pixels = static_cast<float>(pixels);
+  if (auto problem = ReadNumber(step, "seconds", 0.0, true, swipe.seconds); !problem.empty()) return problem;
+  out = swipe;
+  return {};
+}
+
+Problem ParseTap(const Json& step, ScriptStep& out) {
+  TapStep tap;
+  if (auto problem = OnlyKeys(step, {"tap"}); !problem.empty()) return problem;
+  if (auto problem = ReadPixel(step["tap"], tap.pixel); !problem.empty()) return "\"tap\": " + problem;
+  out = tap;
+  return {};
+}
+
+Problem ParseTouch(const Json& step, ScriptStep& out) {
+  TouchStep touch;
+  if (auto problem = OnlyKeys(step, {"touch"}); !problem.empty()) return problem;
+  const Json& record = step["touch"];
+  if (!record.is_object()) return "\"touch\" must be an object with \"phase\", \"x\" and \"y\"";
+  if (auto problem = OnlyKeys(record, {"phase", "x", "y"}); !problem.empty()) return "\"touch\": " + problem;
+  static const std::pair<std::string_view, engine::TouchPhase> kPhases[] = {
+      {"began", engine::TouchPhase::Began},         {"moved", engine::TouchPhase::Moved},
+      {"stationary", engine::TouchPhase::Stationary}, {"ended", engine::TouchPhase::Ended},
+      {"cancelled", engine::TouchPhase::Cancelled}};
+  bool known = false;
+  if (record.contains("phase") && record["phase"].is_string()) {
+    for (const auto& [name, phase] : kPhases) {
+      if (record["phase"].get<std::string>() == name) {
+        touch.phase = phase;
+        known = true;
+      }
+    }
+  }
+  if (!known) return "\"touch\": \"phase\" must be \"began\", \"moved\", \"stationary\", \"ended\" or \"cancelled\"";
+  if (record.contains("x") != record.contains("y")) return "\"touch\": give both \"x\" and \"y\", or neither";
+  if (record.contains("x")) {
+    const auto x = FiniteNumber(record["x"]);
+    const auto y = FiniteNumber(record["y"]);
+    if (!x || !y) return "\"touch\": \"x\" and \"y\" must be numbers of pixels";
+    touch.pixel = engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
+  }
+  out = touch;
+  return {};
+}
+
+Problem ParseStep(const Json& step, ScriptStep& out) {
+  if (!step.is_object()) return "a step must be an object";
+  std::string_view kind;
+  for (std::string_view name : kStepKinds) {
+    if (!step.contains(name)) continue;
+    if (!kind.empty()) return "a step has one action, not both \"" + std::string(kind) + "\" and \"" + std::string(name) + "\"";
+    kind = name;
+  }
+  if (kind.empty()) return "a step needs one of \"wait\", \"waitFor\", \"draw\", \"swipe\", \"tap\" or \"touch\"";
+  if (kind == "wait") return ParseWait(step, out);
+  if (kind == "waitFor") return ParseWaitFor(step, out);
+  if (kind == "draw") return ParseDraw(step, out);
+  if (kind == "swipe") return ParseSwipe(step, out);
+  if (kind == "tap") return ParseTap(step, out);
+  return ParseTouch(step, out);
+}
+
+}  // namespace
+
+std::string_view StepKindName(const ScriptStep& step) {
+  return kStepKinds[step.index()];
+}
+
+std::variant<TouchScript, std::string> ParseTouchScript(std::string_view text, std::string_view fileName) {
+  const std::string file(fileName);
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) return file + ": not valid JSON";
+  if (!json.is_object() || !json.contains("steps")) return file + ": a touch script is an object {\"steps\": [...]}";
+  if (auto problem = OnlyKeys(json, {"steps"}); !problem.empty()) return file + ": " + problem;
+  if (!json["steps"].is_array()) return file + ": \"steps\" must be a list";
+  TouchScript script;
+  const Json& steps = json["steps"];
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    ScriptStep step;
+    if (auto problem = ParseStep(steps[i], step); !problem.empty()) {
+      return file + ": step " + std::to_string(i + 1) + ": " + problem;
+    }
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+}  // namespace app

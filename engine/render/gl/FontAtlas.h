@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+/// One baked glyph. Lengths are in lines (1 = one line of text, ascent to descent), measured
+/// from the pen on the baseline, y up; uv are atlas coordinates (v = 0 at the atlas's first row).
+struct AtlasGlyph {
+  float advance = 0.0f;
+  Vec2 quadMin{0.0f};  // lower-left corner of the glyph's quad, padding included
+  Vec2 quadMax{0.0f};
+  Vec2 uvMin{0.0f};    // uv of quadMin (lower-left)
+  Vec2 uvMax{0.0f};    // uv of quadMax (upper-right)
+  bool visible = false;  // false for spaces
+};
+
+/// A signed-distance-field atlas of one TrueType font, baked once on the CPU: printable ASCII,
+/// Latin-1 (so "×" is there), a few symbols, and the font's missing-glyph box for the rest.
+/// Each texel is 0..255 with kOnEdge on a glyph's outline, rising kDistanceScale per atlas pixel
+/// inwards, so the renderer can antialias and outline text at any size.
+class FontAtlas {
+ public:
+  /// Atlas pixels of one line of text.
+  static constexpr int kLinePixels = 48;
+  /// Distance field margin around each glyph, atlas pixels: the widest outline drawable is this
+  /// many atlas pixels.
+  static constexpr int kPadding = 8;
+  static constexpr std::uint8_t kOnEdge = 128;
+  static constexpr float kDistanceScale = 128.0f / kPadding;
+
+  /// Reads the font file and bakes the atlas. The error is one line naming the file.
+  static std::variant<FontAtlas, std::string> Load(const std::filesystem::path& fontFile);
+
+  /// The glyph of `codePoint`, or the missing-glyph box when the atlas lacks it.
+  const AtlasGlyph& Glyph(char32_t codePoint) const;
+  /// True when `codePoint` was baked (not drawn as the box).
+  bool Has(char32_t codePoint) const { return glyphs_.count(codePoint) != 0; }
+  /// Baseline below the top of a line, in lines.
+  float Ascent() const { return ascent_; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  /// Width() * Height() bytes, one distance value per texel, first row first.
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  float ascent_ = 0.8f;
+  std::unordered_map<char32_t, AtlasGlyph> glyphs_;
+  AtlasGlyph missing_;
+};
+
+}  // namespace engine

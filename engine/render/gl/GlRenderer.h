@@ -1,0 +1,88 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlVertexFormats.h"
+
+namespace engine {
+
+class Scene;
+
+/// How the renderer looks at the world; fixed for a run.
+struct GlRendererSettings {
+  /// The TrueType font of every text, world and UI.
+  std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// Towards the one directional light, world space (normalised when used).
+  Vec3 towardsLight{0.35f, 1.0f, -0.45f};
+  /// The sky when the scene has no camera (with one, its background colour is the sky).
+  Rgba skyTop = Rgba::FromBytes(94, 170, 235);
+  Rgba skyBottom = Rgba::FromBytes(196, 228, 250);
+};
+
+/// What one frame cost the renderer, for tests and benchmarks.
+struct GlFrameCounts {
+  int drawCalls = 0;
+  int meshInstances = 0;   // opaque and transparent meshes drawn
+  int instancedBatches = 0;  // opaque draws that carried more than one instance
+  int overlayQuads = 0;
+  int uiQuads = 0;
+};
+
+/// Draws a scene with OpenGL ES 3.0: the sky, opaque meshes with toon shading (identical mesh and
+/// material drawn instanced), blob shadows, transparent meshes far to near, then ribbons, text
+/// meshes, sprites and particles far to near, and last the UI canvases. Everything is seen from
+/// the scene's main camera, whose background colour is the sky; without one only the sky and the
+/// UI are drawn. Needs a current GL
+/// context for its whole life.
+class GlRenderer {
+ public:
+  /// Builds the programs and bakes the font. The error is one line (a shader, or the font file).
+  static std::variant<std::unique_ptr<GlRenderer>, std::string> Create(GlRendererSettings settings);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Draws `scene` into `target`, which fixes the screen size.
+  void Render(Scene& scene, GlRenderTarget& target);
+  const GlFrameCounts& LastFrameCounts() const { return counts_; }
+  const FontAtlas& Font() const { return font_; }
+
+ private:
+  struct Batch;
+  struct View;
+  GlRenderer(GlRendererSettings settings, FontAtlas font);
+
+  void DrawSky(Vec2 screen, Rgba top, Rgba bottom);
+  void DrawMeshes(Scene& scene, const View& view, bool transparent);
+  void DrawOverlays(Scene& scene, const View& view);
+  void DrawUi(Scene& scene, Vec2 screen);
+  void DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, const std::vector<Batch>& batches, const View& view);
+  void DrawUiBatches(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches, Vec2 screen);
+
+  GlRendererSettings settings_;
+  FontAtlas font_;
+  GlProgram meshProgram_;
+  GlProgram overlayProgram_;
+  GlProgram uiProgram_;
+  GlMeshCache meshes_;
+  GlTextureCache textures_;
+  GLuint instanceBuffer_ = 0;
+  GLuint overlayArray_ = 0, overlayBuffer_ = 0;
+  GLuint uiArray_ = 0, uiBuffer_ = 0;
+  GlFrameCounts counts_;
+  long frames_ = 0;
+};
+
+}  // namespace engine

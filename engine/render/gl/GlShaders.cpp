@@ -1,0 +1,156 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine::GlShaders {
+
+const std::string_view kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aLit;
+layout(location = 8) in vec4 aShade;
+layout(location = 9) in vec4 aBand;
+uniform mat4 uViewProjection;
+uniform vec2 uTextureScale;
+uniform vec2 uTextureOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLit;
+out vec4 vShade;
+out vec4 vBand;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  // The inverse transpose of rotation * scale, without inverting: divide by the squared scales.
+  vec3 squaredScale = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  vNormal = mat3(model) * (aNormal / max(squaredScale, vec3(1e-12)));
+  vUv = aUv * uTextureScale + uTextureOffset;
+  vLit = aLit;
+  vShade = aShade;
+  vBand = aBand;
+  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const std::string_view kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLit;
+in vec4 vShade;
+in vec4 vBand;
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform float uUnlit;
+out vec4 fragColor;
+// Facing below kShadeEdge is in shade, above kLitEdge lit, the narrow band between.
+const float kShadeEdge = 0.0;
+const float kLitEdge = 0.16;
+void main() {
+  float facing = dot(normalize(vNormal + vec3(0.0, 1e-6, 0.0)), uToLight);
+  float smoothing = fwidth(facing) * 0.75 + 1e-4;  // about a pixel, so the edges do not crawl
+  float band = smoothstep(kShadeEdge - smoothing, kShadeEdge + smoothing, facing);
+  float lit = smoothstep(kLitEdge - smoothing, kLitEdge + smoothing, facing);
+  vec4 color = mix(mix(vShade, vBand, band), vLit, lit);
+  color = mix(color, vLit, uUnlit);
+  fragColor = color * texture(uTexture, vUv);
+}
+)";
+
+const std::string_view kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aShape;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec2 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string_view kOverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec2 vShape;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  int shape = int(vShape.x + 0.5);
+  if (shape == 4) {
+    // Distance-field glyph: texels hold 128 on the outline, 16 more per atlas pixel inwards.
+    float distance = (texture(uTexture, vUv).r * 255.0 - 128.0) / 16.0;
+    float alpha = clamp(distance / max(fwidth(distance), 1e-4) + 0.5, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    return;
+  }
+  float coverage = 1.0;
+  if (shape != 0) {
+    float radius = length(vUv * 2.0 - 1.0);
+    float pixel = max(fwidth(radius), 1e-4);
+    if (shape == 3) {
+      coverage = 1.0 - smoothstep(vShape.y, 1.0, radius);
+    } else {
+      coverage = clamp((1.0 - radius) / pixel + 0.5, 0.0, 1.0);
+      if (shape == 2) coverage *= clamp((radius - vShape.y) / pixel + 0.5, 0.0, 1.0);
+    }
+  }
+  vec4 color = vColor * texture(uTexture, vUv);
+  fragColor = vec4(color.rgb, color.a * coverage);
+}
+)";
+
+const std::string_view kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLocal;
+layout(location = 4) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLocal;
+flat out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vParams = aParams;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const std::string_view kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLocal;
+flat in vec4 vParams;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  if (vParams.x > 0.5) {
+    float atlasPixels = (texture(uTexture, vUv).r * 255.0 - 128.0) / 16.0;
+    float alpha = clamp(atlasPixels * vParams.w + vParams.z + 0.5, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    return;
+  }
+  // Rounded rectangle: signed distance to the outline in pixels, negative inside.
+  float radius = vParams.y;
+  vec2 q = abs(vLocal.xy) - (vLocal.zw - vec2(radius));
+  float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+  float coverage = clamp(0.5 - outside, 0.0, 1.0);
+  vec4 color = vColor * texture(uTexture, vUv);
+  fragColor = vec4(color.rgb, color.a * coverage);
+}
+)";
+
+}  // namespace engine::GlShaders

@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+// GLSL ES 3.00 sources of the renderer's three programs. Vertex layouts are fixed by explicit
+// locations that the renderer's vertex structs mirror (see GlVertexFormats.h).
+
+namespace engine::GlShaders {
+
+/// Meshes, instanced: two-band toon shading (lit, band, shade colours per instance) or unlit,
+/// times the main texture.
+extern const std::string_view kMeshVertex;
+extern const std::string_view kMeshFragment;
+
+/// Flat things in the world, batched: ribbons, sprites (rectangle, disc, ring), blob shadows and
+/// particles (soft discs), and distance-field text.
+extern const std::string_view kOverlayVertex;
+extern const std::string_view kOverlayFragment;
+
+/// Screen-space UI in pixels: rounded, optionally textured rectangles and outlined text.
+extern const std::string_view kUiVertex;
+extern const std::string_view kUiFragment;
+
+}  // namespace engine::GlShaders

@@ -1,0 +1,93 @@
+#include "engine/render/gl/OverlayGeometry.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace engine {
+namespace {
+
+Vec4 ToVec4(Rgba c) { return Vec4(c.r, c.g, c.b, c.a); }
+
+// Unit vector across a ribbon segment from a to b, in the plane facing the camera.
+std::optional<Vec3> SideOf(Vec3 a, Vec3 b, Vec3 camera) {
+  const Vec3 along = b - a;
+  Vec3 side = glm::cross(along, camera - (a + b) * 0.5f);
+  const float length = glm::length(side);
+  if (length < 1e-8f) return std::nullopt;  // seen end-on: no width to show
+  return side / length;
+}
+
+}  // namespace
+
+void AppendQuad(std::vector<OverlayVertex>& out, const Vec3 (&corners)[4], Rgba color, OverlayShape shape,
+                float shapeParameter, Vec2 uvMin, Vec2 uvMax) {
+  const Vec2 uvs[4] = {uvMin, Vec2(uvMax.x, uvMin.y), uvMax, Vec2(uvMin.x, uvMax.y)};
+  const Vec2 shapeValue(static_cast<float>(shape), shapeParameter);
+  for (int index : {0, 1, 2, 0, 2, 3}) {
+    out.push_back(OverlayVertex{corners[index], uvs[index], ToVec4(color), shapeValue});
+  }
+}
+
+void AppendBillboard(std::vector<OverlayVertex>& out, Vec3 centre, Vec2 size, const ViewFrame& view, Rgba color,
+                     OverlayShape shape, float shapeParameter) {
+  const Vec3 right = view.right * (size.x * 0.5f);
+  const Vec3 up = view.up * (size.y * 0.5f);
+  const Vec3 corners[4] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
+  AppendQuad(out, corners, color, shape, shapeParameter);
+}
+
+void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
+                  const ViewFrame& view, Rgba color) {
+  // Repeated points would give segments of no direction.
+  std::vector<Vec3> path;
+  for (const Vec3& p : points) {
+    if (path.empty() || glm::distance(path.back(), p) > 1e-5f) path.push_back(p);
+  }
+  if (loop && path.size() > 2 && glm::distance(path.front(), path.back()) > 1e-5f) path.push_back(path.front());
+  if (path.size() < 2) return;
+
+  const std::size_t segments = path.size() - 1;
+  std::vector<Vec3> sides(segments);
+  Vec3 last(0.0f, 1.0f, 0.0f);
+  for (std::size_t i = 0; i < segments; ++i) {
+    last = SideOf(path[i], path[i + 1], view.position).value_or(last);
+    sides[i] = last;
+  }
+  const bool closed = loop && path.size() > 3;
+  const float half = width * 0.5f;
+  std::vector<Vec3> offsets(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const bool first = i == 0, lastPoint = i == segments;
+    Vec3 before = first ? (closed ? sides[segments - 1] : sides[0]) : sides[i - 1];
+    Vec3 after = lastPoint ? (closed ? sides[0] : sides[segments - 1]) : sides[i];
+    Vec3 mitre = before + after;
+    if (glm::length(mitre) < 1e-4f) mitre = after;  // a U-turn: no mitre to speak of
+    mitre = glm::normalize(mitre);
+    // Longer at sharp corners so the ribbon keeps its width, capped so spikes stay short.
+    const float stretch = 1.0f / std::max(glm::dot(mitre, after), 0.4f);
+    offsets[i] = mitre * (half * stretch);
+  }
+  for (std::size_t i = 0; i < segments; ++i) {
+    const Vec3 corners[4] = {path[i] - offsets[i], path[i + 1] - offsets[i + 1], path[i + 1] + offsets[i + 1],
+                             path[i] + offsets[i]};
+    AppendQuad(out, corners, color, OverlayShape::Rectangle);
+  }
+}
+
+void AppendGroundDisc(std::vector<OverlayVertex>& out, Vec3 centre, float radius, Rgba color) {
+  const Vec3 x(radius, 0.0f, 0.0f), z(0.0f, 0.0f, radius);
+  const Vec3 corners[4] = {centre - x - z, centre + x - z, centre + x + z, centre - x + z};
+  AppendQuad(out, corners, color, OverlayShape::SoftDisc, 0.35f);
+}
+
+void AppendTextBlock(std::vector<OverlayVertex>& out, const TextBlock& block, float lineHeight,
+                     const Mat4& localToWorld, Rgba color) {
+  const auto world = [&](float x, float y) { return Vec3(localToWorld * Vec4(x * lineHeight, y * lineHeight, 0.0f, 1.0f)); };
+  for (const GlyphQuad& glyph : block.glyphs) {
+    const Vec3 corners[4] = {world(glyph.min.x, glyph.min.y), world(glyph.max.x, glyph.min.y),
+                             world(glyph.max.x, glyph.max.y), world(glyph.min.x, glyph.max.y)};
+    AppendQuad(out, corners, color, OverlayShape::Glyph, 0.0f, glyph.uvMin, glyph.uvMax);
+  }
+}
+
+}  // namespace engine

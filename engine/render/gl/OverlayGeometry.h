@@ -1,0 +1,44 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec.h"
+#include "engine/render/gl/GlVertexFormats.h"
+#include "engine/render/gl/TextLayout.h"
+
+// Builders of the overlay's triangles (six vertices a quad, world space). CPU only, so the
+// shapes can be checked without a GPU.
+
+namespace engine {
+
+/// The camera's position and screen axes in world space, for faces that turn to it.
+struct ViewFrame {
+  Vec3 position{0.0f};
+  Vec3 right{1.0f, 0.0f, 0.0f};
+  Vec3 up{0.0f, 1.0f, 0.0f};
+};
+
+/// A quad from its four corners, counter-clockwise from the lower-left one (uv (0, 0)).
+void AppendQuad(std::vector<OverlayVertex>& out, const Vec3 (&corners)[4], Rgba color, OverlayShape shape,
+                float shapeParameter = 0.0f, Vec2 uvMin = Vec2(0.0f), Vec2 uvMax = Vec2(1.0f));
+
+/// A quad of `size` world units centred on `centre`, facing the camera.
+void AppendBillboard(std::vector<OverlayVertex>& out, Vec3 centre, Vec2 size, const ViewFrame& view, Rgba color,
+                     OverlayShape shape, float shapeParameter = 0.0f);
+
+/// A flat ribbon `width` world units wide through `points`, turned to face the camera along each
+/// segment, with mitred joins (`loop` joins the last point to the first). Fewer than two distinct
+/// points draw nothing.
+void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
+                  const ViewFrame& view, Rgba color);
+
+/// A soft dark disc of `radius` lying flat at `centre` (the blob shadow under a character).
+void AppendGroundDisc(std::vector<OverlayVertex>& out, Vec3 centre, float radius, Rgba color);
+
+/// The glyphs of a laid-out text block, `lineHeight` world units a line, placed in the local XY
+/// plane of `localToWorld`.
+void AppendTextBlock(std::vector<OverlayVertex>& out, const TextBlock& block, float lineHeight,
+                     const Mat4& localToWorld, Rgba color);
+
+}  // namespace engine

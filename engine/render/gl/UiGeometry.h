@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Rgba.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlVertexFormats.h"
+#include "engine/ui/UiDrawList.h"
+
+// Builders of the UI's triangles in screen pixels (six vertices a quad). CPU only.
+
+namespace engine {
+
+/// A rectangle of `rect` pixels, corners rounded by `radiusPixels` (at most half the shorter
+/// side), colours blended from `bottom` to `top` (equal for a flat fill).
+void AppendUiRect(std::vector<UiVertex>& out, const Rect& rect, float radiusPixels, Rgba bottom, Rgba top);
+
+/// A UIImage item: its rect in its colour, alpha times the item's alpha.
+void AppendUiImage(std::vector<UiVertex>& out, const UiDrawItem& item);
+
+/// A UIText item: the outline pass (when it has one), then the glyphs, alphas times the item's.
+void AppendUiText(std::vector<UiVertex>& out, const FontAtlas& font, const UiDrawItem& item);
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/GameEvents.h"
+#include "engine/platform/Preferences.h"
+#include "play/PlaySupport.h"
+
+// The app core run in-process on a tiny field of our own: a camera above it, a runner at the
+// near end and a touchdown zone at the far end, and a component that writes down what the game
+// sees each frame.
+
+namespace play_tests {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+struct SeenFrame {
+  long frame = 0;
+  std::vector<engine::Touch> touches;
+  Vec2 runnerPixel{0.0f};
+  Vec2 touchdownPixel{0.0f};
+};
+
+class FrameRecorder final : public engine::Component {
+ public:
+  std::vector<SeenFrame>* seen = nullptr;
+  long emitKickoffAtFrame = -1;
+
+ protected:
+  void Update() override {
+    engine::Scene& s = scene();
+    const engine::Camera* camera = engine::Camera::Main(s);
+    SeenFrame frame{Time().FrameCount(), GetInput().Touches()};
+    frame.runnerPixel = Vec2(camera->WorldToScreenPoint(s.Find("Runner")->transform().Position()));
+    frame.touchdownPixel = Vec2(camera->WorldToScreenPoint(s.Find("TouchDown_FINAL_")->transform().Position()));
+    seen->push_back(frame);
+    if (Time().FrameCount() == emitKickoffAtFrame) engine::GameEvents::Emit("Kickoff", {{"down", 1}});
+  }
+};
+
+class AppRunTest : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> flags, bool withRunner = true) {
+    flags.push_back("--prefs");
+    flags.push_back((folder.Path() / "prefs").string());
+    std::vector<std::string_view> views(flags.begin(), flags.end());
+    auto parsed = app::ParseArguments(views);
+    if (auto* error = std::get_if<app::UsageError>(&parsed)) ADD_FAILURE() << error->message;
+    app::AppHooks hooks;
+    hooks.registerScenes = [this, withRunner](engine::SceneManager& scenes) {
+      scenes.Register(0, "Field", [this, withRunner](engine::Scene& scene) {
+        engine::GameObject* camera = scene.CreateObject("Main Camera");
+        camera->tag = "MainCamera";
+        camera->transform().SetPosition(Vec3(0.0f, 30.0f, -12.0f));
+        camera->transform().LookAt(Vec3(0.0f, 2.0f, 12.0f));
+        camera->AddComponent<engine::Camera>();
+        if (withRunner) scene.CreateObject("Runner")->transform().SetPosition(Vec3(0.0f, 2.0f, 0.0f));
+        scene.CreateObject("TouchDown_FINAL_")->transform().SetPosition(Vec3(4.0f, 2.0f, 25.0f));
+        auto* recorder = scene.CreateObject("Recorder")->AddComponent<FrameRecorder>();
+        recorder->seen = &seen;
+        recorder->emitKickoffAtFrame = emitKickoffAtFrame;
+        if (!withRunner) recorder->SetEnabled(false);
+      });
+    };
+    hooks.writeEvent = [this](std::string_view line) { events.emplace_back(line); };
+    hooks.writeError = [this](std::string_view line) { errors.emplace_back(line); };
+    return app::RunApp(std::get<app::AppOptions>(parsed), hooks);
+  }
+
+  std::string Script(const std::string& json) { return folder.Write("script.json", json).string(); }
+
+  TempFolder folder;
+  std::vector<SeenFrame> seen;
+  std::vector<std::string> events;
+  std::vector<std::string> errors;
+  long emitKickoffAtFrame = -1;
+};
+
+TEST_F(AppRunTest, AScriptedRouteReachesTheGameAsTouchRecordsInTheFrameTheyAreMade) {
+  const int status = Run({"--headless", "--script", Script(R"({"steps": [
+      {"draw": ["runner", [0, 12], "touchdown"], "seconds": 0.5}]})")});
+  ASSERT_EQ(status, app::kExitDone);
+  ASSERT_EQ(seen.size(), 32u) << "the run ends with the script: began, 30 moved, ended";
+
+  EXPECT_EQ(seen.front().frame, 1) << "the finger is down in the very first frame";
+  ASSERT_EQ(seen.front().touches.size(), 1u);
+  const engine::Touch& began = seen.front().touches[0];
+  EXPECT_EQ(began.phase, engine::TouchPhase::Began);
+  EXPECT_NEAR(began.position.x, seen.front().runnerPixel.x, 0.5f);
+  EXPECT_NEAR(began.position.y, seen.front().runnerPixel.y, 0.5f);
+
+  for (std::size_t i = 1; i + 1 < seen.size(); ++i) {
+    ASSERT_EQ(seen[i].touches.size(), 1u) << "frame " << seen[i].frame;
+    EXPECT_EQ(seen[i].touches[0].phase, engine::TouchPhase::Moved) << "frame " << seen[i].frame;
+    EXPECT_GT(seen[i].touches[0].position.y, seen[i - 1].touches[0].position.y) << "up the field, towards the far end";
+  }
+  const engine::Touch& ended = seen.back().touches[0];
+  EXPECT_EQ(ended.phase, engine::TouchPhase::Ended);
+  EXPECT_NEAR(ended.position.x, seen.back().touchdownPixel.x, 0.5f);
+  EXPECT_NEAR(ended.position.y, seen.back().touchdownPixel.y, 0.5f);
+  EXPECT_EQ(seen[seen.size() - 2].touches[0].position, ended.position) << "the last move reaches the zone";
+}
+
+TEST_F(AppRunTest, WaitForHearsTheGamesEventsAndTheEventLinesCarryFrameAndTimes) {
+  emitKickoffAtFrame = 10;
+  const int status = Run({"--headless", "--events", "--script", Script(R"({"steps": [
+      {"waitFor": "SceneLoad", "where": {"index": 0}},
+      {"waitFor": "Kickoff", "where": {"down": 1}, "timeout": 2},
+      {"tap": [100, 200]}]})")});
+  ASSERT_EQ(status, app::kExitDone) << (errors.empty() ? "" : errors.front());
+  ASSERT_EQ(seen.size(), 12u) << "ten frames of waiting, then the tap's two";
+  EXPECT_EQ(seen[10].touches.at(0).phase, engine::TouchPhase::Began);
+  EXPECT_EQ(seen[10].touches.at(0).position, Vec2(100.0f, 200.0f));
+
+  ASSERT_EQ(events.size(), 2u);
+  const nlohmann::json kickoff = nlohmann::json::parse(events[1]);
+  EXPECT_EQ(kickoff["event"], "Kickoff");
+  EXPECT_EQ(kickoff["down"], 1);
+  EXPECT_EQ(kickoff["frame"], 10);
+  EXPECT_NEAR(kickoff["time"].get<double>(), 10.0 / 60.0, 1e-4);
+  EXPECT_NEAR(kickoff["realtime"].get<double>(), 10.0 / 60.0, 1e-4);
+}
+
+TEST_F(AppRunTest, ARouteFromAnAbsentRunnerFailsTheRunWithStatusThree) {
+  const int status = Run({"--headless", "--script", Script(R"({"steps": [{"wait": 0.1}, {"draw": ["runner", "touchdown"]}]})")},
+                         /*withRunner=*/false);
+  EXPECT_EQ(status, app::kExitScriptFailed);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "endzone: script step 2 (draw): the route point \"runner\" is not in the scene");
+}
+
+TEST_F(AppRunTest, LevelIsSavedBeforeTheSceneLoadsAndThePreferencesAreGivenBack) {
+  engine::PreferenceStore* before = &engine::Preferences::Store();
+  ASSERT_EQ(Run({"--headless", "--frames", "2", "--level", "2"}), app::kExitDone);
+  const nlohmann::json saved = nlohmann::json::parse(ReadFile(folder.Path() / "prefs" / "preferences.json"));
+  EXPECT_EQ(saved["LevelNumber"], 2);
+  EXPECT_EQ(seen.size(), 2u) << "--frames stops the run";
+  EXPECT_EQ(&engine::Preferences::Store(), before) << "the file store is not left installed";
+}
+
+}  // namespace
+}  // namespace play_tests

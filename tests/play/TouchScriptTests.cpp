@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/TouchScript.h"
+
+namespace app {
+namespace {
+
+TEST(TouchScript, AFullScriptReadsIntoItsStepsWithDefaultsFilledIn) {
+  const auto parsed = ParseTouchScript(R"({"steps": [
+      {"waitFor": "SceneLoad", "where": {"index": 0}},
+      {"draw": ["runner", [1.5, 20], "touchdown"]},
+      {"swipe": "left"},
+      {"wait": 0.25},
+      {"tap": [10, 20]},
+      {"touch": {"phase": "ended"}}]})",
+                                       "play.json");
+  ASSERT_TRUE(std::holds_alternative<TouchScript>(parsed)) << std::get<std::string>(parsed);
+  const auto& steps = std::get<TouchScript>(parsed).steps;
+  ASSERT_EQ(steps.size(), 6u);
+
+  const auto& waitFor = std::get<WaitForStep>(steps[0]);
+  EXPECT_EQ(waitFor.event, "SceneLoad");
+  EXPECT_EQ(waitFor.where, nlohmann::json({{"index", 0}}));
+  EXPECT_EQ(waitFor.timeoutSeconds, 30.0);
+
+  const auto& draw = std::get<DrawStep>(steps[1]);
+  ASSERT_EQ(draw.points.size(), 3u);
+  EXPECT_EQ(draw.points[0].target, "runner");
+  EXPECT_EQ(draw.points[1].fieldXz, engine::Vec2(1.5f, 20.0f));
+  EXPECT_EQ(draw.points[2].target, "touchdown");
+  EXPECT_EQ(draw.seconds, 1.0);
+
+  const auto& swipe = std::get<SwipeStep>(steps[2]);
+  EXPECT_EQ(swipe.direction, SwipeDirection::Left);
+  EXPECT_EQ(swipe.pixels, 150.0f);
+  EXPECT_EQ(swipe.seconds, 0.15);
+
+  EXPECT_EQ(std::get<WaitStep>(steps[3]).seconds, 0.25);
+  EXPECT_EQ(std::get<TapStep>(steps[4]).pixel, engine::Vec2(10.0f, 20.0f));
+  EXPECT_EQ(std::get<TouchStep>(steps[5]).phase, engine::TouchPhase::Ended);
+  EXPECT_FALSE(std::get<TouchStep>(steps[5]).pixel.has_value()) << "no position: the screen centre";
+}
+
+TEST(TouchScript, EveryMistakeIsOneLineNamingTheFileTheStepAndTheKey) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"{\"steps\": [", "play.json: not valid JSON"},
+      {"[]", "play.json: a touch script is an object {\"steps\": [...]}"},
+      {R"({"steps": {}})", "play.json: \"steps\" must be a list"},
+      {R"({"steps": [], "extra": 1})", "play.json: unknown key \"extra\""},
+      {R"({"steps": [3]})", "play.json: step 1: a step must be an object"},
+      {R"({"steps": [{}]})", "play.json: step 1: a step needs one of"},
+      {R"({"steps": [{"wait": 1, "tap": []}]})", "step 1: a step has one action, not both \"wait\" and \"tap\""},
+      {R"({"steps": [{"tap": []}, {"wait": -1}]})", "step 2: \"wait\" must be a number of seconds of at least 0"},
+      {R"({"steps": [{"wait": 1, "seconds": 2}]})", "step 1: unknown key \"seconds\""},
+      {R"({"steps": [{"waitFor": ""}]})", "step 1: \"waitFor\" must be an event name"},
+      {R"({"steps": [{"waitFor": "X", "where": [1]}]})", "step 1: \"where\" must be an object of field values"},
+      {R"({"steps": [{"waitFor": "X", "timeout": 0}]})", "step 1: \"timeout\" must be a number above 0"},
+      {R"({"steps": [{"draw": []}]})", "step 1: \"draw\" must be a list of at least one point"},
+      {R"({"steps": [{"draw": ["boss"]}]})", "point 1 of \"draw\" must be [x, z], \"runner\" or \"touchdown\", not \"boss\""},
+      {R"({"steps": [{"draw": [[1, 2], [3]]}]})", "point 2 of \"draw\" must be [x, z] in world units"},
+      {R"({"steps": [{"draw": [[1, 2]], "seconds": "slow"}]})", "\"seconds\" must be a number above 0"},
+      {R"({"steps": [{"swipe": "diagonal"}]})", "\"swipe\" must be \"up\", \"down\", \"left\" or \"right\""},
+      {R"({"steps": [{"swipe": "up", "pixels": 0}]})", "\"pixels\" must be a number above 0"},
+      {R"({"steps": [{"tap": [1, 2, 3]}]})", "\"tap\": a screen point is [x, y] in pixels"},
+      {R"({"steps": [{"touch": {"phase": "pressed"}}]})", "\"touch\": \"phase\" must be \"began\""},
+      {R"({"steps": [{"touch": {"phase": "moved", "x": 3}}]})", "\"touch\": give both \"x\" and \"y\", or neither"},
+      {R"({"steps": [{"touch": {"phase": "moved", "x": 3, "y": 4, "finger": 1}}]})", "\"touch\": unknown key \"finger\""},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseTouchScript(c.text, "play.json");
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+    const std::string& message = std::get<std::string>(parsed);
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.text << "\n  gave: " << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+  }
+}
+
+}  // namespace
+}  // namespace app

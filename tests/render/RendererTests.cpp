@@ -1,0 +1,150 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMeshes.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "render/RenderFixture.h"
+
+namespace render_tests {
+void DumpFrameForDebug(const Frame&);
+namespace {
+
+using engine::Rgba;
+using engine::Vec2;
+using engine::Vec3;
+
+const Rgba kSky = Rgba::FromBytes(30, 60, 120);
+const Rgba kRed = Rgba::FromBytes(255, 0, 0);
+const Rgba kLit = Rgba::FromBytes(60, 200, 80);
+const Rgba kShade = Rgba::FromBytes(20, 70, 40);
+const Rgba kBand = Rgba::FromBytes(230, 230, 60);
+
+class RendererTest : public RenderFixture {
+ protected:
+  engine::MeshRenderer* SpawnBox(std::string name, Vec3 position, Vec3 size, std::shared_ptr<engine::Material> material) {
+    engine::GameObject* object = scene().CreateObject(std::move(name));
+    object->transform().SetPosition(position);
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::MakeBoxMesh(size);
+    renderer->material = std::move(material);
+    return renderer;
+  }
+
+  template <class T>
+  T* SpawnUi(engine::Transform& parent, Vec2 anchor, Vec2 size) {
+    engine::GameObject* object = scene().CreateObject("UI", &parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchor(anchor);
+    rect->sizeDelta = size;
+    return object->AddComponent<T>();
+  }
+
+  // Screen pixel of a world point through the main camera.
+  static std::pair<int, int> Pixel(const engine::Camera& camera, Vec3 world) {
+    const Vec3 p = camera.WorldToScreenPoint(world);
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+  }
+};
+
+// One frame of a small scene, probed where each kind of thing should show. The probes are not
+// exact images: each is a colour within a few steps at a point well inside the shape.
+TEST_F(RendererTest, SmallSceneShowsSkyBoxesTextAndOverlaysWhereTheCameraSeesThem) {
+  engine::Camera* camera = SpawnCamera(Vec3(0.0f, 8.0f, -14.0f), Vec3(0.0f), kSky);
+  SpawnBox("Red", Vec3(0.0f), Vec3(2.0f), engine::Material::Unlit("red", kRed));
+  SpawnBox("Toon", Vec3(2.5f, 0.0f, 0.0f), Vec3(2.0f), engine::Material::Toon("toon", kLit, kShade, kBand));
+
+  engine::GameObject* label = scene().CreateObject("Label");
+  label->transform().SetPosition(Vec3(-2.5f, 1.5f, -2.0f));
+  auto* text = label->AddComponent<engine::TextMesh>();
+  text->text = "I";
+  text->characterSize = 3.0f;
+  text->color = Rgba::FromBytes(255, 230, 0);
+
+  auto* line = scene().CreateObject("Route")->AddComponent<engine::LineRenderer>();
+  line->width = 0.6f;
+  line->color = Rgba::FromBytes(255, 0, 255);
+  const Vec3 route[] = {Vec3(-5.0f, -2.5f, -4.0f), Vec3(5.0f, -2.5f, -4.0f)};
+  line->SetPositions(route);
+
+  engine::GameObject* marker = scene().CreateObject("Marker");
+  marker->transform().SetPosition(Vec3(-2.5f, 4.5f, 0.0f));
+  auto* sprite = marker->AddComponent<engine::SpriteRenderer>();
+  sprite->size = Vec2(2.0f);
+  sprite->shape = engine::SpriteShape::Disc;
+  sprite->color = Rgba::FromBytes(0, 255, 255);
+
+  engine::GameObject* canvas = scene().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto* title = SpawnUi<engine::UIText>(canvas->transform(), Vec2(0.5f, 0.85f), Vec2(200.0f, 220.0f));
+  title->text = "I";
+  title->fontSize = 200.0f;
+  title->outlineWidth = 6.0f;
+  title->outlineColor = Rgba::FromBytes(0, 0, 0);
+  auto* backdrop = SpawnUi<engine::UIImage>(canvas->transform(), Vec2(0.15f, 0.05f), Vec2(60.0f, 60.0f));
+  backdrop->color = Rgba::FromBytes(0, 0, 0);
+  auto* faded = SpawnUi<engine::UIImage>(backdrop->transform(), Vec2(0.5f, 0.5f), Vec2(40.0f, 40.0f));
+  faded->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+
+  const Frame frame = DrawFrame();
+  DumpFrameForDebug(frame);
+  ASSERT_EQ(frame.width, 390);
+  ASSERT_EQ(frame.height, 844);
+
+  EXPECT_TRUE(PixelNear(frame, 20, 835, ToRgb8(kSky))) << "sky at the top of the screen";
+  const auto [redX, redY] = Pixel(*camera, Vec3(0.0f, 0.0f, -1.0f));
+  EXPECT_TRUE(PixelNear(frame, redX, redY, ToRgb8(kRed))) << "unlit box";
+  const auto [topX, topY] = Pixel(*camera, Vec3(2.5f, 1.0f, 0.0f));
+  EXPECT_TRUE(PixelNear(frame, topX, topY, ToRgb8(kLit))) << "toon box, top face towards the light";
+  const auto [sideX, sideY] = Pixel(*camera, Vec3(1.5f, 0.0f, 0.2f));
+  EXPECT_TRUE(PixelNear(frame, sideX, sideY, ToRgb8(kShade))) << "toon box, side face away from the light";
+  const auto [textX, textY] = Pixel(*camera, Vec3(-2.5f, 1.5f, -2.0f));
+  EXPECT_TRUE(PixelNear(frame, textX, textY, Rgb8{255, 230, 0})) << "text mesh glyph";
+  const auto [lineX, lineY] = Pixel(*camera, Vec3(-3.0f, -2.5f, -4.0f));
+  EXPECT_TRUE(PixelNear(frame, lineX, lineY, Rgb8{255, 0, 255})) << "ribbon";
+  const auto [spriteX, spriteY] = Pixel(*camera, Vec3(-2.5f, 4.5f, 0.0f));
+  EXPECT_TRUE(PixelNear(frame, spriteX, spriteY, Rgb8{0, 255, 255})) << "disc sprite centre";
+  const Vec3 quadCorner = Vec3(-2.5f, 4.5f, 0.0f) + (camera->transform().Right() + camera->transform().Up()) * 0.9f;
+  const auto [cornerX, cornerY] = Pixel(*camera, quadCorner);
+  EXPECT_FALSE(PixelNear(frame, cornerX, cornerY, Rgb8{0, 255, 255})) << "a disc leaves its quad's corners clear";
+
+  EXPECT_TRUE(PixelNear(frame, 195, static_cast<int>(844 * 0.85f), Rgb8{255, 255, 255})) << "UI text glyph";
+  // Leftwards from the glyph's middle: white stem, then the 6-pixel black outline, then sky.
+  const int row = static_cast<int>(844 * 0.85f);
+  int edge = 195;
+  while (edge > 100 && frame.At(edge, row).r > 200) --edge;
+  EXPECT_TRUE(PixelNear(frame, edge - 3, row, Rgb8{0, 0, 0})) << "UI text outline";
+  EXPECT_TRUE(PixelNear(frame, edge - 12, row, frame.At(20, row), 12)) << "sky beyond the outline";
+  EXPECT_TRUE(PixelNear(frame, static_cast<int>(390 * 0.15f), static_cast<int>(844 * 0.05f), Rgb8{128, 128, 128}))
+      << "white image at canvas-group alpha 0.5 over black";
+
+  // The check itself must be able to fail: the sky is not red.
+  EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(PixelNear(frame, 20, 835, ToRgb8(kRed))), "expected (255, 0, 0)");
+}
+
+}  // namespace
+}  // namespace render_tests
+namespace render_tests {
+namespace {
+TEST_F(RendererTest, DebugSteep) {
+  engine::Camera* camera = SpawnCamera(Vec3(0.0f, 30.0f, -12.0f), Vec3(0.0f, 2.0f, 14.0f), kSky);
+  SpawnBox("Field", Vec3(0.0f, 1.5f, 15.0f), Vec3(10.0f, 1.0f, 40.0f), engine::Material::Toon("toon", kLit, kShade, kBand));
+  const Frame frame = DrawFrame();
+  DumpFrameForDebug(frame);
+  auto c = Renderer().LastFrameCounts();
+  printf("draws %d instances %d\n", c.drawCalls, c.meshInstances);
+  auto p = camera->WorldToScreenPoint(Vec3(0, 2, 15));
+  printf("%f %f %f\n", p.x, p.y, p.z);
+}
+}
+}
