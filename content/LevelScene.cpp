@@ -2,41 +2,129 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/Tuning.h"
+#include "content/audio/SoundBank.h"
+#include "content/field/FieldBuilder.h"
+#include "content/scene/CameraRig.h"
+#include "content/scene/Hud.h"
+#include "content/scene/RunnerStandIn.h"
+#include "content/scene/SceneHelpers.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PhaseSwitcher.h"
+#include "game/core/PhysicsLayer.h"
+#include "game/core/SaveData.h"
+#include "game/path/MoveOnPath.h"
+#include "game/path/PathInput.h"
+#include "game/path/PathValidity.h"
+#include "game/path/TrailRenderer_Local.h"
+#include "game/services/TimeScaleReporter.h"
 
 namespace content {
 
 namespace {
 
-struct Tuning {
+struct TuningFile {
   nlohmann::json json;
   std::string fileName = "content/level.json";
 };
 
-Tuning& CurrentTuning() {
-  static Tuning tuning{nlohmann::json::parse(EmbeddedLevelJson(), nullptr, false)};
+TuningFile& CurrentTuning() {
+  static TuningFile tuning{nlohmann::json::parse(EmbeddedLevelJson(), nullptr, false)};
   return tuning;
+}
+
+void ApplyLayers(engine::Scene& scene, const Tuning& tuning) {
+  const nlohmann::json& layers = tuning.Raw("layers");
+  if (!layers.is_object()) throw TuningError(tuning.FileName() + ": key \"layers\" must be an object");
+  const Tuning layerTuning = tuning.Child("layers");
+  for (const auto& [name, number] : layers.items()) {
+    scene.SetLayerName(layerTuning.Int(name, 0, engine::Scene::kLayerCount - 1), name);
+  }
+}
+
+/// The level scene: field, runner, services, cameras and canvas, wired as the game expects.
+void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
+  ApplyLayers(scene, tuning);
+  const int level = SaveData::Instance()->GetCurrentLevel();
+
+  // Services that others reach during their own creation stand first.
+  scene.CreateObject("GameEvents")->AddComponent<TimeScaleReporter>();
+  scene.CreateObject("PhysicsLayer")->AddComponent<PhysicsLayer>();
+  BuildAudioManager(scene, tuning.Child("sounds"));
+
+  const Tuning path = tuning.Child("path");
+  engine::GameObject* trailObject = scene.CreateObject("TrailRenderer");
+  auto* line = trailObject->AddComponent<engine::LineRenderer>();
+  line->width = path.Float("trailWidth", 0.01f, 5.0f);
+  line->color = path.Color("trailColor");
+  trailObject->AddComponent<TrailRenderer_Local>();
+
+  FieldObjects field = BuildField(scene, tuning.Child("field"), tuning.Child("tiles"));
+  engine::GameObject& runner = BuildRunnerStandIn(scene, tuning.Child("runner"));
+  CameraRig cameras = BuildCameraRig(scene, tuning.Child("cameras"), runner.transform(), &field.farTouchdown->transform());
+  HudObjects hud = BuildHud(scene, tuning.Child("ui"), level);
+
+  auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();
+  validity->groundHighlightsParent = field.highlightsParent;
+  validity->StartHighlight = field.startHighlight;
+  validity->TouchdownHighlight = field.touchdownHighlight;
+  validity->TouchDown = &field.farTouchdown->transform();
+  validity->startPointPassPointOnZAxis = path.Float("startLineZ");
+
+  engine::GameObject* pathObject = scene.CreateObject("PathInput");
+  auto* move = pathObject->AddComponent<MoveOnPath>();
+  move->ObjectToMove = &runner.transform();
+  move->pathHolderObject = &scene.CreateObject("PathHolder")->transform();
+  move->pathHolder.vertexSpacing = path.Float("vertexSpacing", 0.01f, 5.0f);
+  auto* input = pathObject->AddComponent<PathInput>();
+  for (const auto& layer : path.Raw("rayLayers")) {
+    const int number = layer.is_string() ? scene.NameToLayer(layer.get<std::string>()) : -1;
+    if (number < 0) throw TuningError(tuning.FileName() + ": key \"path.rayLayers\" must list layer names of \"layers\"");
+    input->Mask |= 1u << number;
+  }
+  input->SetEnabled(false);  // the Path phase switches it on
+
+  engine::GameObject* levelObject = scene.CreateObject("LevelManager");
+  auto* manager = levelObject->AddComponent<LevelManager>();
+  manager->playgroundPrefab = field.playground;
+  manager->WinCondition = field.winTrigger;
+  manager->PathTutorial = hud.pathTutorial;
+  manager->ActionTutorial = hud.actionTutorial;
+
+  auto* phases = scene.CreateObject("PhaseSwitcher")->AddComponent<PhaseSwitcher>();
+  phases->PlayerPathInput = input;
+  phases->PathCamera = cameras.path;
+  phases->ActionCamera = cameras.action;
+  phases->EventCamera = cameras.event;
+  phases->WinCamera = cameras.win;
+  phases->shootCamera = cameras.shot;
+  phases->postLevelCamera = cameras.postLevel;
+}
+
+void BuildLevelScene(engine::Scene& scene) {
+  const TuningFile& file = CurrentTuning();
+  try {
+    BuildLevel(scene, Tuning(file.json, file.fileName));
+  } catch (const TuningError& error) {
+    // Validated before the first load; a failure here means the file changed its meaning.
+    engine::Log::Error(error.what());
+  }
 }
 
 std::optional<std::string> Validate(const nlohmann::json& json, const std::string& fileName) {
   if (json.is_discarded() || !json.is_object()) return fileName + ": not a JSON object";
-  if (!json.contains("layers") || !json["layers"].is_object()) return fileName + ": key \"layers\" is missing or not an object";
-  for (const auto& [name, number] : json["layers"].items()) {
-    if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() >= engine::Scene::kLayerCount) {
-      return fileName + ": key \"layers." + name + "\" must be a layer number from 0 to 31";
-    }
+  // Build the whole level once in a scratch runtime: every key the scene reads is checked.
+  try {
+    engine::Runtime scratch;
+    scratch.scenes.Register(0, "Check", [&](engine::Scene& scene) { BuildLevel(scene, Tuning(json, fileName)); });
+    scratch.scenes.LoadSceneNow(0);
+  } catch (const TuningError& error) {
+    return std::string(error.what());
   }
   return std::nullopt;
-}
-
-void BuildLevelScene(engine::Scene& scene) {
-  const Tuning& tuning = CurrentTuning();
-  if (auto error = Validate(tuning.json, tuning.fileName)) {
-    engine::Log::Error(*error);
-    return;
-  }
-  for (const auto& [name, number] : tuning.json["layers"].items()) scene.SetLayerName(number.get<int>(), name);
 }
 
 }  // namespace
@@ -44,12 +132,12 @@ void BuildLevelScene(engine::Scene& scene) {
 std::optional<std::string> UseLevelJson(std::string text, std::string fileName) {
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (auto error = Validate(json, fileName)) return error;
-  CurrentTuning() = Tuning{std::move(json), std::move(fileName)};
+  CurrentTuning() = TuningFile{std::move(json), std::move(fileName)};
   return std::nullopt;
 }
 
 std::optional<std::string> ValidateLevelJson() {
-  const Tuning& tuning = CurrentTuning();
+  const TuningFile& tuning = CurrentTuning();
   return Validate(tuning.json, tuning.fileName);
 }
 

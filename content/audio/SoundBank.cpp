@@ -1,0 +1,39 @@
+#include "content/audio/SoundBank.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/audio/GameSounds.h"
+#include "engine/platform/Log.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioSpeedMatcher.h"
+
+namespace content {
+
+engine::GameObject* BuildAudioManager(engine::Scene& scene, const Tuning& sounds) {
+  for (const auto& [name, settings] : sounds.Node().items()) {
+    if (std::find(kGameSoundNames.begin(), kGameSoundNames.end(), name) == kGameSoundNames.end()) {
+      engine::Log::Warning(sounds.FileName() + ": sound \"" + name + "\" has no synthesiser and is left out");
+    }
+  }
+
+  // Stands before the manager, so it is registered when the manager hands it its sources.
+  scene.CreateObject("AudioSpeedMatcher")->AddComponent<AudioSpeedMatcher>();
+
+  engine::GameObject* object = scene.CreateObject("AudioManager");
+  auto* manager = object->AddComponent<AudioManager>();
+  for (std::string_view name : kGameSoundNames) {
+    const Tuning entry = sounds.Child(name);
+    Sound sound;
+    sound.name = std::string(name);
+    sound.clip = GameSoundClip(name);
+    sound.volume = entry.Float("volume", 0.0f, 1.0f);
+    sound.pitch = entry.Float("pitch", 0.1f, 3.0f);
+    sound.loop = entry.Bool("loop");
+    sound.FixTimeScale = entry.Bool("FixTimeScale");
+    manager->sounds.push_back(std::move(sound));
+  }
+  return object;
+}
+
+}  // namespace content

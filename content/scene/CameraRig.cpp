@@ -1,0 +1,60 @@
+#include "content/scene/CameraRig.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraFollowStage.h"
+#include "engine/camera/CameraOrbitStage.h"
+#include "engine/camera/CameraSystem.h"
+#include "game/camera/CameraFollowPath.h"
+
+namespace content {
+
+namespace {
+
+/// A virtual camera that follows `follow` at the tuned offset and looks at `lookAt`.
+engine::VirtualCamera* MakeVirtualCamera(engine::Scene& scene, const Tuning& tuning, const char* name,
+                                         engine::Transform* follow, engine::Transform* lookAt) {
+  engine::GameObject* object = scene.CreateObject(name);
+  auto* camera = object->AddComponent<engine::VirtualCamera>();
+  camera->SetPriority(tuning.Int("priority", -100, 100));
+  camera->fieldOfView = tuning.Float("fieldOfView", 10.0f, 120.0f);
+  camera->follow = follow;
+  camera->lookAt = lookAt;
+  auto* stage = object->AddComponent<engine::CameraFollowStage>();
+  stage->followOffset = tuning.Vec3("followOffset");
+  stage->damping = tuning.Float("damping", 0.0f, 10.0f);
+  if (tuning.Has("orbit")) object->AddComponent<engine::CameraOrbitStage>()->horizontalAxis = tuning.Float("orbit");
+  if (follow) object->transform().SetPosition(follow->Position() + stage->followOffset);
+  if (lookAt) object->transform().LookAt(lookAt->Position());
+  return camera;
+}
+
+}  // namespace
+
+CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Transform& runner,
+                         engine::Transform* tilesAnchor) {
+  engine::GameObject* main = scene.CreateObject("Main Camera");
+  main->tag = "MainCamera";
+  auto* lens = main->AddComponent<engine::Camera>();
+  lens->fieldOfView = cameras.Float("mainFieldOfView", 10.0f, 120.0f);
+  lens->backgroundColor = cameras.Color("sky");
+  scene.GetSystem<engine::CameraSystem>().defaultBlend.seconds = cameras.Float("blendSeconds", 0.0f, 10.0f);
+
+  CameraRig rig;
+  const Tuning anchorTuning = cameras.Child("pathAnchor");
+  rig.pathAnchor = scene.CreateObject("PathCameraAnchor");
+  auto* follow = rig.pathAnchor->AddComponent<CameraFollowPath>();
+  follow->FollowTargetPos = anchorTuning.Vec3("start");
+  follow->offset = anchorTuning.Vec3("offset");
+  rig.pathAnchor->transform().localPosition = follow->FollowTargetPos + follow->offset;
+
+  engine::Transform& anchor = rig.pathAnchor->transform();
+  rig.path = MakeVirtualCamera(scene, cameras.Child("path"), "PathCamera", &anchor, &anchor);
+  rig.action = MakeVirtualCamera(scene, cameras.Child("action"), "ActionCamera", &runner, &runner);
+  rig.event = MakeVirtualCamera(scene, cameras.Child("event"), "EventCamera", &runner, &runner);
+  rig.win = MakeVirtualCamera(scene, cameras.Child("win"), "WinCamera", &runner, &runner);
+  rig.shot = MakeVirtualCamera(scene, cameras.Child("shot"), "ShootCamera", &runner, &runner);
+  rig.postLevel = MakeVirtualCamera(scene, cameras.Child("postLevel"), "PostLevelCamera", tilesAnchor, tilesAnchor);
+  return rig;
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#pragma once
+#include "content/Tuning.h"
+#include "engine/core/Scene.h"
+
+namespace content {
+
+/// The canvas objects the level's services drive.
+struct HudObjects {
+  engine::GameObject* canvas = nullptr;  // carries the UIManager and the UIResultVFX
+  engine::GameObject* pathTutorial = nullptr;
+  engine::GameObject* actionTutorial = nullptr;
+};
+
+/// Builds the screen interface for `level`: the HUD, the path error message (transparent), the
+/// win panel with its coin display, the lose and final-hit panels and the two tutorial overlays,
+/// with the UIManager wired to them.
+HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level);
+
+}  // namespace content

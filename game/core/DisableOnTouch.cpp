@@ -1,0 +1,20 @@
+#include "game/core/DisableOnTouch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/GameEvents.h"
+#include "engine/time/Clock.h"
+
+void DisableOnTouch::OnEnable() {
+  subscription_ = GetInput().SubscribeFingerDown([this](const engine::Touch& finger) { DisableObject(finger); });
+}
+
+void DisableOnTouch::OnDisable() {
+  GetInput().UnsubscribeFingerDown(subscription_);
+  subscription_ = 0;
+}
+
+void DisableOnTouch::DisableObject(const engine::Touch& /*finger*/) {
+  Time().SetTimeScale(1.0f);
+  gameObject().SetActive(false);
+  if (!reportAs.empty()) engine::GameEvents::Emit("Tutorial", {{"name", reportAs}, {"shown", false}});
+}

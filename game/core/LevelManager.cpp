@@ -1,0 +1,60 @@
+#include "game/core/LevelManager.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/GameEvents.h"
+#include "game/arena/EnvPlayground.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/PhaseSwitcher.h"
+#include "game/core/SaveData.h"
+#include "game/path/MoveOnPath.h"
+#include "game/path/UIManager.h"
+
+void LevelManager::Awake() {
+  Singleton::Awake();
+  BindMessage("FailWithDelay", [this] { FailWithDelay(); });
+  BindMessage("Restart", [this] { Restart(); });
+}
+
+void LevelManager::Start() { StartLevel(); }
+
+void LevelManager::StartLevel() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->Play("Ambient");
+  Time().SetTimeScale(1.0f);
+  const int level = SaveData::Instance()->GetCurrentLevel();
+  engine::GameEvents::Emit("LevelStart", {{"level", level}});
+  if (playgroundPrefab) playgroundPrefab->FixTransforms(SaveData::Instance()->GetCurrentLevel());
+  MoveOnPath::Instance()->SetupPlayer(LevelPlayerData());
+  GameRunning = true;
+  PhaseSwitcher::Instance()->StartPathPhase();
+}
+
+void LevelManager::FailLevel(bool deathByFinalBoss) {
+  if (deathByFinalBoss) {
+    Invoke("FailWithDelay", kBossFailPanelSeconds);
+    return;
+  }
+  ShowLoss();
+}
+
+void LevelManager::FailWithDelay() { ShowLoss(); }
+
+void LevelManager::ShowLoss() {
+  if (WinCondition) WinCondition->SetActive(false);
+  UIManager::Instance()->BringUpLosePanel();
+  Invoke("Restart", kFailReloadSeconds);
+}
+
+void LevelManager::WinLevel(std::int32_t postLevelGroundMult) {
+  UIManager::Instance()->BringUpWinPanel(postLevelGroundMult);
+  SaveData* save = SaveData::Instance();
+  save->SaveCurrentData(save->GetCurrentLevel());
+  engine::GameEvents::Emit("LevelSaved", {{"level", save->GetCurrentLevel()}});
+  Invoke("Restart", kWinReloadSeconds);
+}
+
+void LevelManager::InitFinalHit() { PhaseSwitcher::Instance()->FinalHitPhase(); }
+
+void LevelManager::Restart() {
+  engine::GameEvents::Emit("Restart");
+  runtime().scenes.LoadScene(kLevelSceneIndex);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/core/PlayerData.h"
+#include "game/core/Singleton.h"
+
+class EnvPlayground;
+
+/// Owns the life of one level: sets it up before the first frame for the saved level number,
+/// keeps `GameRunning`, and ends it by failure or win, each ending showing its panel and
+/// reloading the scene after a fixed delay (only a win advances the saved level first).
+class LevelManager final : public VarnelUtility::Singleton<LevelManager> {
+ public:
+  static constexpr float kFailReloadSeconds = 2.0f;       // lose panel to reload
+  static constexpr float kBossFailPanelSeconds = 1.0f;    // the boss's tackle to the lose panel
+  static constexpr float kWinReloadSeconds = 1.2f;        // win panel to reload
+  static constexpr int kLevelSceneIndex = 0;
+
+  // Authored
+  engine::Ref<EnvPlayground> playgroundPrefab;
+  engine::Ref<engine::GameObject> WinCondition;
+  engine::Ref<engine::GameObject> PathTutorial;    // level-1 overlay of the Path phase, inactive
+  engine::Ref<engine::GameObject> ActionTutorial;  // level-1 overlay of the Action phase, inactive
+
+  /// True from the end of StartLevel until a failure or the touchdown.
+  bool GameRunning = false;
+
+  /// The runner's speeds, the same on every level.
+  static PlayerData LevelPlayerData() { return PlayerData(8.0f, 10.0f, 1.5f, 0.4f); }
+
+  void StartLevel();
+  /// The runner was caught: by a chaser (false) or by the boss (true).
+  void FailLevel(bool deathByFinalBoss);
+  void FailWithDelay();
+  /// The boss rests on the tile of multiplier `postLevelGroundMult`.
+  void WinLevel(std::int32_t postLevelGroundMult);
+  /// The runner entered the touchdown trigger.
+  void InitFinalHit();
+  /// Reloads the level scene.
+  void Restart();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void ShowLoss();
+};

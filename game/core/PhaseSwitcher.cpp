@@ -1,0 +1,123 @@
+#include "game/core/PhaseSwitcher.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/GameEvents.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/SaveData.h"
+#include "game/path/MoveOnPath.h"
+#include "game/path/PathInput.h"
+#include "game/path/UIManager.h"
+
+void PhaseSwitcher::Awake() {
+  Singleton::Awake();
+  cameraTransitionSeconds = engine::ScaledWait{kCameraTransitionSeconds};
+  if (shootCamera) framingTransposerOnShootCamera = shootCamera->gameObject().GetComponent<engine::CameraFollowStage>();
+}
+
+const char* PhaseSwitcher::PhaseName(Phase phase) {
+  switch (phase) {
+    case Phase::Path: return "Path";
+    case Phase::Action: return "Action";
+    case Phase::Fail: return "Fail";
+    case Phase::Win: return "Win";
+    case Phase::FinalHit: return "FinalHit";
+  }
+  return "Unknown";
+}
+
+void PhaseSwitcher::Enter(Phase phase) {
+  currentPhase = phase;
+  engine::GameEvents::Emit("Phase", {{"phase", PhaseName(phase)}});
+}
+
+void PhaseSwitcher::SetPriority(const engine::Ref<engine::VirtualCamera>& camera, int priority) {
+  if (camera) camera->SetPriority(priority);
+}
+
+void PhaseSwitcher::SetPathInputEnabled(bool enabled) {
+  if (PlayerPathInput) PlayerPathInput->SetEnabled(enabled);
+}
+
+void PhaseSwitcher::StartPathPhase() {
+  LevelManager* level = LevelManager::Instance();
+  if (!level->GameRunning) return;
+  Enter(Phase::Path);
+  SetPriority(PathCamera, 1);
+  SetPriority(ActionCamera, 0);
+  SetPriority(EventCamera, 0);
+  SetPathInputEnabled(true);  // enabling it clears the drawn trail
+  if (SaveData::Instance()->GetCurrentLevel() == 1 && level->PathTutorial) {
+    level->PathTutorial->SetActive(true);
+    engine::GameEvents::Emit("Tutorial", {{"name", "Path"}, {"shown", true}});
+  }
+}
+
+void PhaseSwitcher::ActionPhase(Callback callback) {
+  if (!LevelManager::Instance()->GameRunning) return;
+  Enter(Phase::Action);
+  SetPriority(PathCamera, 0);
+  SetPriority(ActionCamera, 1);
+  SetPathInputEnabled(false);
+  StartRoutine(StartActionPhase(std::move(callback)));
+}
+
+engine::Routine PhaseSwitcher::StartActionPhase(Callback callback) {
+  co_await cameraTransitionSeconds;
+  if (AudioManager* audio = AudioManager::Instance()) audio->Play("FootSteps");
+  if (callback) callback();
+  co_await engine::ScaledWait{kBossWalkDelaySeconds};
+  LevelManager* level = LevelManager::Instance();
+  if (SaveData::Instance()->GetCurrentLevel() == 1 && level->ActionTutorial) {
+    Time().SetTimeScale(0.0f);
+    level->ActionTutorial->SetActive(true);
+    engine::GameEvents::Emit("Tutorial", {{"name", "Action"}, {"shown", true}});
+  }
+}
+
+void PhaseSwitcher::StartFailPhase(bool deathByFinalBoss) {
+  LevelManager::Instance()->GameRunning = false;
+  Enter(Phase::Fail);
+  if (!deathByFinalBoss) {
+    SetPriority(PathCamera, 0);
+    SetPriority(ActionCamera, 0);
+    SetPriority(EventCamera, 1);
+  }
+  SetPathInputEnabled(false);
+}
+
+void PhaseSwitcher::FinalHitPhase() {
+  // The shoot camera is authored for a runner right of the centre line; mirror it for the left.
+  engine::Transform* runner = MoveOnPath::Instance()->ObjectToMove.Get();
+  if (runner && runner->Position().x < 0.0f && shootCamera) {
+    engine::Transform& camera = shootCamera->transform();
+    const engine::Vec3 euler = camera.LocalEulerAngles();
+    camera.SetLocalEulerAngles({euler.x, -euler.y, euler.z});
+    if (framingTransposerOnShootCamera) framingTransposerOnShootCamera->followOffset.x *= -1.0f;
+  }
+  LevelManager::Instance()->GameRunning = false;
+  Enter(Phase::FinalHit);
+  SetPathInputEnabled(false);
+  SetPriority(PathCamera, 0);
+  SetPriority(ActionCamera, 0);
+  SetPriority(EventCamera, 0);
+  SetPriority(shootCamera, 1);
+  StartRoutine(StartShootPhase([] { UIManager::Instance()->BringUpFinalBossUIPanel(); }));
+}
+
+engine::Routine PhaseSwitcher::StartShootPhase(Callback callback) {
+  co_await engine::ScaledWait{kShootDelaySeconds};
+  MoveOnPath::Instance()->SetEnabled(false);
+  if (callback) callback();
+}
+
+engine::Routine PhaseSwitcher::WinCameraOrbit() {
+  if (WinCamera) WinCameraOrbital = WinCamera->gameObject().GetComponent<engine::CameraOrbitStage>();
+  if (!WinCameraOrbital) co_return;
+  WinCameraOrbital->horizontalAxis = kWinOrbitStartDegrees;
+  for (;;) {
+    if (!WinCameraOrbital) co_return;
+    WinCameraOrbital->horizontalAxis += kWinOrbitDegreesPerSecond * Time().DeltaTime();
+    co_await engine::NextFrame{};
+  }
+}

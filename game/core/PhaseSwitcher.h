@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/camera/CameraFollowStage.h"
+#include "engine/camera/CameraOrbitStage.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "game/core/Singleton.h"
+
+class PathInput;
+
+/// The one place that moves the game from phase to phase: on each entry it records the phase,
+/// switches the inputs, hands the winning camera priority to the phase's camera and, on level 1,
+/// shows the tutorials. The Action and FinalHit entries go on as routines that wait for the
+/// camera blend.
+class PhaseSwitcher final : public VarnelUtility::Singleton<PhaseSwitcher> {
+ public:
+  enum class Phase : std::int32_t { Path = 0, Action = 1, Fail = 2, Win = 3, FinalHit = 4 };
+  using Callback = std::function<void()>;
+
+  static constexpr float kCameraTransitionSeconds = 2.0f;  // game seconds of the path-to-action blend
+  static constexpr float kBossWalkDelaySeconds = 0.75f;    // run start to the boss's walk
+  static constexpr float kShootDelaySeconds = 0.5f;        // touchdown to the tap screen
+  static constexpr float kWinOrbitStartDegrees = 120.0f;
+  static constexpr float kWinOrbitDegreesPerSecond = 200.0f;
+
+  // Authored
+  engine::Ref<PathInput> PlayerPathInput;
+  engine::Ref<engine::VirtualCamera> postLevelCamera;
+  engine::Ref<engine::VirtualCamera> PathCamera;
+  engine::Ref<engine::VirtualCamera> ActionCamera;
+  engine::Ref<engine::VirtualCamera> EventCamera;
+  engine::Ref<engine::VirtualCamera> WinCamera;
+  engine::Ref<engine::VirtualCamera> shootCamera;
+
+  /// The phase last entered (Path before the first entry).
+  Phase currentPhase = Phase::Path;
+
+  void StartPathPhase();
+  /// Starts the Action phase; `callback` (the path motion's start) runs after the camera blend.
+  void ActionPhase(Callback callback);
+  void StartFailPhase(bool deathByFinalBoss);
+  void FinalHitPhase();
+
+  engine::Routine StartActionPhase(Callback callback);
+  engine::Routine StartShootPhase(Callback callback);
+  engine::Routine WinCameraOrbit();
+
+  static const char* PhaseName(Phase phase);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Enter(Phase phase);
+  static void SetPriority(const engine::Ref<engine::VirtualCamera>& camera, int priority);
+  void SetPathInputEnabled(bool enabled);
+
+  engine::Ref<engine::CameraFollowStage> framingTransposerOnShootCamera;
+  engine::Ref<engine::CameraOrbitStage> WinCameraOrbital;
+  engine::ScaledWait cameraTransitionSeconds;
+};

@@ -1,0 +1,20 @@
+#include "game/finalhit/UIResultVFX.h"
+
+#include <string>
+
+#include "engine/platform/GameEvents.h"
+#include "engine/tween/Tween.h"
+
+void UIResultVFX::Awake() {
+  if (!CollectedCoins) return;
+  canvasGroup = CollectedCoins->GetComponent<engine::CanvasGroup>();
+  collectedCoinsAmount = CollectedCoins->GetComponentInChildren<engine::UIText>(true);
+}
+
+void UIResultVFX::ShowCollectedCoins(int mult) {
+  const int coins = mult * kCoinsPerMultiplier;
+  if (collectedCoinsAmount) collectedCoinsAmount->text = std::to_string(coins);
+  engine::GameEvents::Emit("Coins", {{"amount", coins}});
+  if (CollectedCoins) engine::TweenScale(CollectedCoins->transform(), engine::Vec3(1.0f), kPopSeconds);
+  if (canvasGroup) engine::TweenAlpha(*canvasGroup, 1.0f, kPopSeconds);
+}

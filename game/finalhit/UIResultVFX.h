@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIText.h"
+
+/// The win panel's coin display: 100 coins per unit of the tile's multiplier, popped in.
+class UIResultVFX final : public engine::Component {
+ public:
+  static constexpr int kCoinsPerMultiplier = 100;
+  static constexpr float kPopSeconds = 0.3f;
+
+  // Authored
+  engine::Ref<engine::GameObject> CollectedCoins;  // a canvas group on it, a text below it
+
+  void ShowCollectedCoins(int mult);
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+  engine::Ref<engine::UIText> collectedCoinsAmount;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/UIText.h"
+#include "game/core/Singleton.h"
+
+class UIResultVFX;
+
+/// The level's screen interface: the HUD, the path error message that fades in and out when a
+/// route is rejected, and the win, lose and final-hit panels the level shows at its ends.
+class UIManager final : public VarnelUtility::Singleton<UIManager> {
+ public:
+  static constexpr float kErrorHoldSeconds = 2.0f;
+
+  // Authored
+  engine::Ref<engine::UIText> PathErrorMessage;  // authored fully transparent
+  engine::Ref<engine::GameObject> HUD;
+  engine::Ref<engine::GameObject> WinPanel;
+  engine::Ref<engine::GameObject> LosePanel;
+  engine::Ref<engine::GameObject> FinalBossPanel;
+
+  /// Restarts the error message's fade from transparent.
+  void SendPathErrorMessage();
+  void BringUpLosePanel();
+  /// Shows the win panel with the reward for the tile's multiplier.
+  void BringUpWinPanel(std::int32_t postLevelGroundMult);
+  void BringUpFinalBossUIPanel();
+
+  engine::Routine FadeInOutErrorMessage();
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Ref<UIResultVFX> uiResultVfx;
+};

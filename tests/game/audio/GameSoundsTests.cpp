@@ -1,0 +1,162 @@
+// The game's six synthesised sounds and the manager the level builds from the tuning file.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/Tuning.h"
+#include "content/audio/GameSounds.h"
+#include "content/audio/SoundBank.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/OpenAlBackend.h"
+#include "game/arena/ArenaTuningFile.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/AudioSpeedMatcher.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+float Rms(const std::vector<float>& samples, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+  to = std::min(to, samples.size());
+  double sum = 0.0;
+  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return to > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(to - from))) : 0.0f;
+}
+
+float Peak(const std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  return peak;
+}
+
+struct ClipShape {
+  const char* name;
+  bool loops;
+  float shortestSeconds;
+  float longestSeconds;
+};
+void PrintTo(const ClipShape& shape, std::ostream* out) { *out << shape.name; }
+
+class GameSoundClip : public testing::TestWithParam<ClipShape> {};
+
+TEST_P(GameSoundClip, IsAudibleNeverClipsAndJoinsOrEndsWithoutAClick) {
+  const ClipShape shape = GetParam();
+  const auto clip = content::GameSoundClip(shape.name);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Name(), shape.name);
+  EXPECT_GE(clip->LengthSeconds(), shape.shortestSeconds);
+  EXPECT_LE(clip->LengthSeconds(), shape.longestSeconds);
+  const std::vector<float>& samples = clip->Samples();
+  EXPECT_LE(Peak(samples), 0.85f);  // headroom for the mixer
+  EXPECT_GE(Peak(samples), 0.5f);
+  EXPECT_GT(Rms(samples), 0.04f);
+  // Clicks: a one-shot starts and ends at rest; a loop's end runs on into its start no more
+  // abruptly than the sound moves anywhere inside it.
+  const float first = samples.front(), last = samples.back();
+  if (shape.loops) {
+    float biggestStep = 0.0f;
+    for (std::size_t i = 1; i < samples.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(samples[i] - samples[i - 1]));
+    EXPECT_LE(std::fabs(first - last), biggestStep);
+  } else {
+    EXPECT_LT(std::fabs(first), 0.01f);
+    EXPECT_LT(std::fabs(last), 0.01f);
+  }
+  // Made once: every level's manager shares the same samples.
+  EXPECT_EQ(content::GameSoundClip(shape.name), clip);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSounds, GameSoundClip,
+                         testing::Values(ClipShape{"Ambient", true, 3.0f, 10.0f}, ClipShape{"FootSteps", true, 0.3f, 1.0f},
+                                         ClipShape{"Win", false, 1.0f, 3.0f}, ClipShape{"Lose", false, 0.8f, 2.5f},
+                                         ClipShape{"SpeedUp", false, 0.3f, 1.0f}, ClipShape{"Crowd", false, 1.0f, 3.0f}),
+                         [](const testing::TestParamInfo<ClipShape>& info) { return std::string(info.param.name); });
+
+TEST(GameSounds, EachNameHasItsOwnSoundAndOthersHaveNone) {
+  EXPECT_EQ(content::GameSoundClip("Fanfare"), nullptr);
+  EXPECT_EQ(content::GameSoundClip("win"), nullptr);
+  std::vector<std::vector<float>> seen;
+  for (std::string_view name : content::kGameSoundNames) {
+    const auto clip = content::GameSoundClip(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), clip->Samples()), 0) << name << " repeats another sound";
+    seen.push_back(clip->Samples());
+  }
+}
+
+/// The manager as the level builds it, from the arena's tuning.
+class SoundBankTest : public testing_support::SceneFixture {
+ protected:
+  SoundBankTest() : json(arena_tests::ArenaTuningJson()) {}
+  ~SoundBankTest() override { engine::Audio::UseBackend(nullptr); }
+
+  AudioManager* Build() {
+    const content::Tuning root(json, arena_tests::kTuningFileName);
+    engine::GameObject* object = nullptr;
+    scene().Build([&] { object = content::BuildAudioManager(scene(), root.Child("sounds")); });
+    return object->GetComponent<AudioManager>();
+  }
+
+  nlohmann::json json;
+};
+
+TEST_F(SoundBankTest, TheTableHoldsTheSixSoundsWithTheirTunedSettingsAndTheTwoThatFollowTime) {
+  AudioManager* manager = Build();
+  ASSERT_EQ(AudioManager::Instance(), manager);
+  ASSERT_EQ(manager->sounds.size(), 6u);
+  std::vector<engine::AudioSource*> following;
+  for (std::size_t i = 0; i < manager->sounds.size(); ++i) {
+    const Sound& sound = manager->sounds[i];
+    SCOPED_TRACE(sound.name);
+    EXPECT_EQ(sound.name, content::kGameSoundNames[i]);
+    const nlohmann::json& tuned = json["sounds"][sound.name];
+    EXPECT_EQ(sound.clip, content::GameSoundClip(sound.name));
+    ASSERT_TRUE(sound.source);
+    EXPECT_FLOAT_EQ(sound.source->volume, tuned["volume"].get<float>());
+    EXPECT_EQ(sound.source->loop, tuned["loop"].get<bool>());
+    if (sound.FixTimeScale) following.push_back(sound.source.Get());
+  }
+  // The footsteps and the crowd slow down with the game.
+  ASSERT_EQ(following.size(), 2u);
+  EXPECT_EQ(following[0], manager->sounds[1].source.Get());
+  EXPECT_EQ(following[1], manager->sounds[5].source.Get());
+  const auto& matched = AudioSpeedMatcher::Instance()->audioSources;
+  ASSERT_EQ(matched.size(), 2u);
+  EXPECT_EQ(matched[0].Get(), following[0]);
+  EXPECT_EQ(matched[1].Get(), following[1]);
+  // Loops are the two that run on under the play: the murmur and the steps.
+  EXPECT_TRUE(manager->sounds[0].loop);
+  EXPECT_TRUE(manager->sounds[1].loop);
+}
+
+TEST_F(SoundBankTest, AMissingSettingNamesTheFileAndTheKey) {
+  json["sounds"]["Win"].erase("volume");
+  try {
+    Build();
+    FAIL() << "a sound without a volume was accepted";
+  } catch (const content::TuningError& error) {
+    EXPECT_NE(std::string(error.what()).find("content/level.json"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("\"sounds.Win.volume\""), std::string::npos);
+  }
+}
+
+TEST_F(SoundBankTest, TheAmbientMurmurIsHeardThroughARealMixerOncePlayed) {
+  constexpr int kRate = 22050;
+  auto loopback = engine::OpenAlBackend::OpenLoopback(kRate, 16);
+  if (!loopback) GTEST_SKIP() << "this OpenAL has no loopback device";
+  engine::Audio::UseBackend(loopback);
+  AudioManager* manager = Build();
+  StepFrames(1);
+  EXPECT_LT(Rms(loopback->RenderSamples(kRate / 4)), 1e-4f) << "sound before anything played";
+
+  manager->Play("Ambient");
+  StepFrames(1);
+  const std::vector<float> heard = loopback->RenderSamples(kRate / 2);
+  EXPECT_GT(Rms(heard), 0.03f);
+  EXPECT_LE(Peak(heard), 1.0f);
+}
+
+}  // namespace
