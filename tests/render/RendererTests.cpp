@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/SpriteRenderer.h"
@@ -17,7 +18,6 @@
 #include "render/RenderFixture.h"
 
 namespace render_tests {
-void DumpFrameForDebug(const Frame&);
 namespace {
 
 using engine::Rgba;
@@ -84,6 +84,16 @@ TEST_F(RendererTest, SmallSceneShowsSkyBoxesTextAndOverlaysWhereTheCameraSeesThe
   sprite->shape = engine::SpriteShape::Disc;
   sprite->color = Rgba::FromBytes(0, 255, 255);
 
+  engine::GameObject* sparks = scene().CreateObject("Sparks");
+  sparks->transform().SetPosition(Vec3(2.5f, 4.5f, 0.0f));
+  auto* particles = sparks->AddComponent<engine::ParticleSystem>();
+  particles->playOnAwake = false;
+  particles->startSpeed = 0.0f;
+  particles->startSize = 1.5f;
+  particles->startLifetime = 10.0f;
+  particles->startColor = Rgba::FromBytes(255, 140, 0);
+  particles->Emit(1);
+
   engine::GameObject* canvas = scene().CreateObject("Canvas");
   canvas->AddComponent<engine::Canvas>();
   auto* title = SpawnUi<engine::UIText>(canvas->transform(), Vec2(0.5f, 0.85f), Vec2(200.0f, 220.0f));
@@ -97,7 +107,6 @@ TEST_F(RendererTest, SmallSceneShowsSkyBoxesTextAndOverlaysWhereTheCameraSeesThe
   faded->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
 
   const Frame frame = DrawFrame();
-  DumpFrameForDebug(frame);
   ASSERT_EQ(frame.width, 390);
   ASSERT_EQ(frame.height, 844);
 
@@ -117,6 +126,8 @@ TEST_F(RendererTest, SmallSceneShowsSkyBoxesTextAndOverlaysWhereTheCameraSeesThe
   const Vec3 quadCorner = Vec3(-2.5f, 4.5f, 0.0f) + (camera->transform().Right() + camera->transform().Up()) * 0.9f;
   const auto [cornerX, cornerY] = Pixel(*camera, quadCorner);
   EXPECT_FALSE(PixelNear(frame, cornerX, cornerY, Rgb8{0, 255, 255})) << "a disc leaves its quad's corners clear";
+  const auto [sparkX, sparkY] = Pixel(*camera, Vec3(2.5f, 4.5f, 0.0f));
+  EXPECT_TRUE(PixelNear(frame, sparkX, sparkY, Rgb8{255, 140, 0})) << "particle, solid at its centre";
 
   EXPECT_TRUE(PixelNear(frame, 195, static_cast<int>(844 * 0.85f), Rgb8{255, 255, 255})) << "UI text glyph";
   // Leftwards from the glyph's middle: white stem, then the 6-pixel black outline, then sky.
@@ -132,19 +143,56 @@ TEST_F(RendererTest, SmallSceneShowsSkyBoxesTextAndOverlaysWhereTheCameraSeesThe
   EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(PixelNear(frame, 20, 835, ToRgb8(kRed))), "expected (255, 0, 0)");
 }
 
+// A row of tiles sharing mesh and material, each with its own colour in a property block: one
+// instanced draw, and still every tile in its colour.
+TEST_F(RendererTest, IdenticalMeshesDrawInOneInstancedBatchKeepingTheirPropertyBlockColours) {
+  engine::Camera* camera = SpawnCamera(Vec3(0.0f, 14.0f, -6.0f), Vec3(0.0f, 0.0f, 5.0f), kSky);
+  const auto tile = engine::MakeBoxMesh(Vec3(1.6f, 0.2f, 1.6f));
+  const auto material = engine::Material::Unlit("tile", Rgba::FromBytes(255, 255, 255));
+  const Rgba colours[] = {Rgba::FromBytes(250, 40, 40), Rgba::FromBytes(40, 220, 60), Rgba::FromBytes(240, 200, 20)};
+  for (int i = 0; i < 12; ++i) {
+    engine::MeshRenderer* renderer =
+        SpawnBox("Tile", Vec3(static_cast<float>(i % 3) * 2.0f - 2.0f, 0.0f, static_cast<float>(i / 3) * 2.0f), Vec3(1.0f), material);
+    renderer->mesh = tile;
+    engine::MaterialPropertyBlock block;
+    block.SetColor(engine::ShaderProperty::kColor, colours[i % 3]);
+    renderer->SetPropertyBlock(block);
+  }
+  const Frame frame = DrawFrame();
+  EXPECT_EQ(Renderer().LastFrameCounts().meshInstances, 12);
+  EXPECT_EQ(Renderer().LastFrameCounts().instancedBatches, 1);
+  for (int i = 0; i < 12; ++i) {
+    const auto [x, y] = Pixel(*camera, Vec3(static_cast<float>(i % 3) * 2.0f - 2.0f, 0.1f, static_cast<float>(i / 3) * 2.0f));
+    EXPECT_TRUE(PixelNear(frame, x, y, ToRgb8(colours[i % 3]))) << "tile " << i;
+  }
+}
+
+TEST_F(RendererTest, BlobShadowDarkensTheGroundUnderACharacterAndFadesAsItRises) {
+  engine::Camera* camera = SpawnCamera(Vec3(0.0f, 16.0f, -8.0f), Vec3(0.0f), kSky);
+  SpawnBox("Ground", Vec3(0.0f, -0.5f, 0.0f), Vec3(20.0f, 1.0f, 20.0f), engine::Material::Unlit("ground", Rgba::FromBytes(200, 200, 200)));
+  const auto character = engine::Material::Unlit("character", Rgba::FromBytes(20, 20, 200));
+  for (const Vec3 at : {Vec3(-2.0f, 0.5f, 0.0f), Vec3(2.0f, 12.0f, 0.0f)}) {
+    engine::MeshRenderer* body = SpawnBox("Character", at, Vec3(1.0f), character);
+    body->castsBlobShadow = true;
+    body->blobShadowRadius = 1.0f;
+  }
+  const Frame frame = DrawFrame();
+  const auto [openX, openY] = Pixel(*camera, Vec3(0.0f, 0.0f, -3.0f));
+  const Rgb8 open = frame.At(openX, openY);
+  ASSERT_TRUE(PixelNear(frame, openX, openY, Rgb8{200, 200, 200}));
+  const auto [nearX, nearY] = Pixel(*camera, Vec3(-2.0f, 0.0f, -0.7f));
+  EXPECT_LT(frame.At(nearX, nearY).r, open.r - 15) << "shade beside the standing character";
+  const auto [highX, highY] = Pixel(*camera, Vec3(2.0f, 0.0f, -0.7f));
+  EXPECT_TRUE(PixelNear(frame, highX, highY, open, 2)) << "no shadow under a character high in the air";
+}
+
+TEST_F(RendererTest, AMissingFontIsOneClearError) {
+  engine::GlRendererSettings settings;
+  settings.fontFile = "/nonexistent/Heavy.ttf";
+  auto renderer = engine::GlRenderer::Create(settings);
+  ASSERT_TRUE(std::holds_alternative<std::string>(renderer));
+  EXPECT_EQ(std::get<std::string>(renderer), "font /nonexistent/Heavy.ttf: not found");
+}
+
 }  // namespace
 }  // namespace render_tests
-namespace render_tests {
-namespace {
-TEST_F(RendererTest, DebugSteep) {
-  engine::Camera* camera = SpawnCamera(Vec3(0.0f, 30.0f, -12.0f), Vec3(0.0f, 2.0f, 14.0f), kSky);
-  SpawnBox("Field", Vec3(0.0f, 1.5f, 15.0f), Vec3(10.0f, 1.0f, 40.0f), engine::Material::Toon("toon", kLit, kShade, kBand));
-  const Frame frame = DrawFrame();
-  DumpFrameForDebug(frame);
-  auto c = Renderer().LastFrameCounts();
-  printf("draws %d instances %d\n", c.drawCalls, c.meshInstances);
-  auto p = camera->WorldToScreenPoint(Vec3(0, 2, 15));
-  printf("%f %f %f\n", p.x, p.y, p.z);
-}
-}
-}
