@@ -1,0 +1,126 @@
+// Play-throughs of the real level scene: the built program, headless, driven by touch scripts,
+// judged by the events it prints.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "PlaySupport.h"
+
+namespace {
+
+using play_tests::TempFolder;
+
+class LevelPlayThrough : public ::testing::Test {
+ protected:
+  /// Runs the program on `script` with fresh preferences (or `level`), returning its events.
+  std::vector<nlohmann::json> Play(const std::string& script, int level = 0, int frames = 6000) {
+    std::vector<std::string> args = {"--headless", "--events", "--prefs", (folder.Path() / "prefs").string(),
+                                     "--frames", std::to_string(frames), "--script",
+                                     folder.Write("script.json", script).string()};
+    if (level > 0) {
+      args.push_back("--level");
+      args.push_back(std::to_string(level));
+    }
+    run = play_tests::RunEndzone(args, folder);
+    std::vector<nlohmann::json> events;
+    for (const std::string& line : play_tests::Lines(run.out)) events.push_back(nlohmann::json::parse(line));
+    return events;
+  }
+  static std::vector<nlohmann::json> Named(const std::vector<nlohmann::json>& events, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    for (const auto& e : events) {
+      if (e["event"] == name) found.push_back(e);
+    }
+    return found;
+  }
+  static int Index(const std::vector<nlohmann::json>& events, const std::string& name) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (events[i]["event"] == name) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  TempFolder folder;
+  play_tests::ProgramRun run;
+};
+
+TEST_F(LevelPlayThrough, AFreshStartOpensLevelOneWithThePathTutorialThatTheFirstTouchHides) {
+  const auto events = Play(R"({"steps": [{"wait": 0.5}, {"tap": [195, 300]}, {"wait": 0.2}]})");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(Named(events, "LevelStart").size(), 1u);
+  EXPECT_EQ(Named(events, "LevelStart")[0]["level"], 1);
+  EXPECT_EQ(Named(events, "Phase").at(0)["phase"], "Path");
+  const auto tutorial = Named(events, "Tutorial");
+  ASSERT_EQ(tutorial.size(), 2u);
+  EXPECT_EQ(tutorial[0]["shown"], true);
+  EXPECT_EQ(tutorial[1]["shown"], false);
+  EXPECT_EQ(tutorial[1]["name"], "Path");
+}
+
+TEST_F(LevelPlayThrough, ATapAndAShortStrokeAreRejectedAndNothingElseChanges) {
+  const auto events = Play(R"({"steps": [
+      {"wait": 0.3}, {"tap": [195, 300]}, {"wait": 0.5},
+      {"draw": ["runner", [0, 5], [2, 15]], "seconds": 0.5}, {"wait": 5}]})");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rejected = Named(events, "RouteRejected");
+  ASSERT_EQ(rejected.size(), 2u);
+  EXPECT_EQ(rejected[0]["points"], 0);
+  EXPECT_GT(rejected[1]["points"].get<int>(), 5);
+  EXPECT_TRUE(Named(events, "RouteAccepted").empty());
+  EXPECT_EQ(Named(events, "Phase").size(), 1u) << "still the first Path phase";
+  EXPECT_TRUE(Named(events, "Restart").empty());
+}
+
+TEST_F(LevelPlayThrough, AnAcceptedRouteRunsTwoSecondsLaterAndLevelOneFreezesForTheActionTutorial) {
+  const auto events = Play(R"({"steps": [
+      {"wait": 0.3},
+      {"draw": ["runner", [0, 10], [0, 30], "touchdown"], "seconds": 1},
+      {"waitFor": "Tutorial", "where": {"name": "Action", "shown": true}, "timeout": 10},
+      {"wait": 1}, {"tap": [195, 300]}, {"wait": 0.5}]})");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto accepted = Named(events, "RouteAccepted");
+  const auto runStart = Named(events, "RunStart");
+  ASSERT_EQ(accepted.size(), 1u);
+  ASSERT_EQ(runStart.size(), 1u);
+  EXPECT_NEAR(runStart[0]["time"].get<double>() - accepted[0]["time"].get<double>(), 2.0, 0.05);
+  EXPECT_EQ(Named(events, "Phase").back()["phase"], "Action");
+
+  const auto scales = Named(events, "TimeScale");
+  ASSERT_GE(scales.size(), 2u);
+  EXPECT_EQ(scales[scales.size() - 2]["scale"], 0.0);
+  EXPECT_EQ(scales.back()["scale"], 1.0);
+  EXPECT_NEAR(scales[scales.size() - 2]["time"].get<double>() - runStart[0]["time"].get<double>(), 0.75, 0.05);
+  // Frozen for the tutorial: a second of real time passes without game time.
+  const double frozenFor = scales.back()["realtime"].get<double>() - scales[scales.size() - 2]["realtime"].get<double>();
+  EXPECT_GT(frozenFor, 0.9);
+  EXPECT_NEAR(scales.back()["time"].get<double>(), scales[scales.size() - 2]["time"].get<double>(), 1e-6);
+}
+
+struct LevelCase {
+  int level;
+  int sections;
+};
+
+class EveryLevelPlayThrough : public LevelPlayThrough, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsToItsEnd) {
+  const auto events = Play(R"({"steps": [
+      {"wait": 0.3},
+      {"draw": ["runner", [0, 10], "touchdown"], "seconds": 1},
+      {"waitFor": "RunStart", "timeout": 5}, {"wait": 2}]})",
+                           GetParam().level);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Named(events, "LevelStart").at(0)["level"], GetParam().level);
+  const auto laidOut = Named(events, "FieldLaidOut");
+  ASSERT_EQ(laidOut.size(), 1u);
+  EXPECT_EQ(laidOut[0]["sections"], GetParam().sections);
+  EXPECT_EQ(Named(events, "RouteAccepted").size(), 1u);
+  EXPECT_LT(Index(events, "RouteAccepted"), Index(events, "RunStart"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelPlayThrough,
+                         ::testing::Values(LevelCase{1, 4}, LevelCase{2, 6}, LevelCase{3, 8}));
+
+}  // namespace
