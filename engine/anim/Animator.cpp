@@ -14,7 +14,7 @@ namespace {
 
 // A very short looping clip under a long frame could pass its events thousands of times in one
 // step; nobody wants more than this many passes' worth at once.
-constexpr long kMaxPassesPerStep = 64;
+constexpr double kMaxPassesPerStep = 64.0;
 
 Transform* FindBelow(Transform& root, std::string_view name) {
   if (root.gameObject().name == name) return &root;
@@ -25,19 +25,6 @@ Transform* FindBelow(Transform& root, std::string_view name) {
 }
 
 float NonNegative(float rate) { return rate > 0.0f ? rate : 0.0f; }
-
-bool ParameterFits(AnimatorParameterType type, AnimatorCondition::Kind kind) {
-  switch (kind) {
-    case AnimatorCondition::Kind::TriggerSet:
-      return type == AnimatorParameterType::Trigger;
-    case AnimatorCondition::Kind::BoolEquals:
-      return type == AnimatorParameterType::Bool;
-    case AnimatorCondition::Kind::FloatAbove:
-    case AnimatorCondition::Kind::FloatBelow:
-      return type == AnimatorParameterType::Float;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -188,7 +175,7 @@ double Animator::ClipTime(const Playback& playback) const {
 bool Animator::ConditionHolds(const AnimatorCondition& condition) const {
   const int index = ParameterIndex(condition.parameterHash);
   if (index < 0) return false;
-  if (!ParameterFits(boundController_->parameters[static_cast<std::size_t>(index)].type, condition.kind)) return false;
+  if (!ConditionFitsParameter(condition.kind, boundController_->parameters[static_cast<std::size_t>(index)].type)) return false;
   const float value = values_[static_cast<std::size_t>(index)];
   switch (condition.kind) {
     case AnimatorCondition::Kind::TriggerSet:
@@ -253,11 +240,13 @@ void Animator::AdvancePlayback(Playback& playback, double clipSeconds, std::vect
   if (!clip || clip->events.empty()) return;
 
   // Walk the passes the step touched; each event fires once per pass through its time.
-  const long firstPass = loops ? static_cast<long>(std::floor(before / length)) : 0;
-  const long lastPass = loops ? std::min(static_cast<long>(std::floor(after / length)), firstPass + kMaxPassesPerStep) : 0;
-  for (long pass = firstPass; pass <= lastPass; ++pass) {
+  // Counted in doubles: a clip of a hair's length can pass more times than a long can hold.
+  const double firstPass = loops ? std::floor(before / length) : 0.0;
+  const double extraPasses = loops ? std::min(std::floor(after / length) - firstPass, kMaxPassesPerStep) : 0.0;
+  for (int k = 0; k <= static_cast<int>(extraPasses); ++k) {
+    const double passStart = (firstPass + k) * length;
     for (const ClipEvent& event : clip->events) {
-      const double at = static_cast<double>(pass) * length + std::clamp(static_cast<double>(event.time), 0.0, length);
+      const double at = passStart + std::clamp(static_cast<double>(event.time), 0.0, length);
       const bool reached = includeBefore ? at >= before : at > before;
       if (reached && at <= after) fired.push_back(FiredEvent{event.message});
     }

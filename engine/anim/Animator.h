@@ -30,6 +30,7 @@ class Animator final : public Component {
   /// The stable parameter key of `name` (32-bit FNV-1a), the same on every run and platform.
   static int StringToHash(std::string_view name);
 
+  /// Sets a bool or float parameter by name or key; takes effect at the next animation stage.
   void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
   void SetBool(int hash, bool value);
   void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
@@ -40,6 +41,7 @@ class Animator final : public Component {
   void SetTrigger(int hash);
   void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
   void ResetTrigger(int hash);
+  /// Current values (false or 0 for parameters the controller lacks or of another kind).
   bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
   bool GetBool(int hash) const;
   float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
@@ -47,6 +49,7 @@ class Animator final : public Component {
   /// True while the trigger is set and not yet consumed.
   bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
   bool IsTriggerSet(int hash) const;
+  /// True when the controller defines a parameter with this key.
   bool HasParameter(int hash) const;
 
   /// Jumps to the named state at once, without a fade, at `normalizedTime` (0 = its start);
@@ -57,6 +60,7 @@ class Animator final : public Component {
   /// Time in the current state over its clip's length, loops counted (1.25: a quarter into the
   /// second pass); a non-looping clip stops at 1, a state without a clip reads 1.
   float NormalizedTime() const;
+  /// True while cross-fading into the current state.
   bool IsInTransition() const { return fade_.active; }
 
   /// An event passed during Advance, to be sent once poses are done.

@@ -13,7 +13,9 @@ int AddParameter(AnimatorController& controller, std::string name, AnimatorParam
   return hash;
 }
 
-bool TypeFits(AnimatorCondition::Kind kind, AnimatorParameterType type) {
+}  // namespace
+
+bool ConditionFitsParameter(AnimatorCondition::Kind kind, AnimatorParameterType type) {
   switch (kind) {
     case AnimatorCondition::Kind::TriggerSet:
       return type == AnimatorParameterType::Trigger;
@@ -25,8 +27,6 @@ bool TypeFits(AnimatorCondition::Kind kind, AnimatorParameterType type) {
   }
   return false;
 }
-
-}  // namespace
 
 AnimatorCondition AnimatorCondition::Trigger(std::string_view parameter) {
   return {Kind::TriggerSet, Animator::StringToHash(parameter), true, 0.0f};
@@ -116,7 +116,7 @@ std::vector<std::string> AnimatorController::Problems() const {
       const AnimatorParameter* parameter = FindParameter(condition.parameterHash);
       if (!parameter) {
         problems.push_back(which + " tests a parameter the controller lacks; it never fires");
-      } else if (!TypeFits(condition.kind, parameter->type)) {
+      } else if (!ConditionFitsParameter(condition.kind, parameter->type)) {
         problems.push_back(which + " tests \"" + parameter->name + "\" as the wrong kind; it never fires");
       }
     }

@@ -33,11 +33,15 @@ struct AnimatorCondition {
   bool boolValue = true;
   float threshold = 0.0f;
 
+  /// Conditions on the parameter named `parameter` (keyed by Animator::StringToHash).
   static AnimatorCondition Trigger(std::string_view parameter);
   static AnimatorCondition BoolEquals(std::string_view parameter, bool value);
   static AnimatorCondition FloatAbove(std::string_view parameter, float threshold);
   static AnimatorCondition FloatBelow(std::string_view parameter, float threshold);
 };
+
+/// True when a condition of `kind` can test a parameter of `type` (triggers, bools, floats).
+bool ConditionFitsParameter(AnimatorCondition::Kind kind, AnimatorParameterType type);
 
 /// A state plays one clip (or none: an empty state poses nothing and counts as finished).
 struct AnimatorState {
@@ -73,7 +77,7 @@ struct AnimatorController {
   /// The state every animator starts in.
   int defaultState = 0;
 
-  /// Adds a parameter; returns its hash.
+  /// Adds a parameter; returns its key (Animator::StringToHash(name)).
   int AddBool(std::string name, bool defaultValue = false);
   int AddFloat(std::string name, float defaultValue = 0.0f);
   int AddTrigger(std::string name);

@@ -44,6 +44,7 @@ class CameraSystem final : public SceneSystem {
   /// The camera shown (or being blended to), or null.
   VirtualCamera* LiveCamera() const { return live_.Get(); }
   bool IsLive(const VirtualCamera& camera) const { return live_.Get() == &camera; }
+  /// True while the main camera is on its way from the previous view to the live camera's.
   bool IsBlending() const { return blend_.active; }
   /// The view given to the main camera in the last camera stage.
   const CameraState& OutputState() const { return output_; }

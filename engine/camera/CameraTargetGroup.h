@@ -33,6 +33,7 @@ class CameraTargetGroup final : public Component {
   bool RemoveMemberAt(int index);
   /// Index of the first member whose target is `target`, or -1.
   int FindMember(const Transform& target) const;
+  /// Members listed, counted or not.
   int MemberCount() const { return static_cast<int>(members.size()); }
 
   /// Radius of the sphere around this object that holds every counted member with its radius,

@@ -36,12 +36,14 @@ class VirtualCamera final : public Component {
   /// Widest the lens may open to frame a target group, degrees.
   float maxFieldOfView = 110.0f;
 
+  /// Higher shows first; 0 until set.
   int Priority() const { return priority_; }
   /// Sets the priority; a change counts as the most recent claim for the ties rule.
   void SetPriority(int priority);
   /// True while the camera system shows this camera (blending towards it counts).
   bool IsLive() const;
 
+  /// The stage components on this object, or null (same as GetComponent<...>()).
   CameraFollowStage* FollowStage() const;
   CameraOrbitStage* OrbitStage() const;
   CameraNoiseStage* NoiseStage() const;

@@ -35,6 +35,7 @@ class BezierPath {
   /// the caller must check. Settings out of range are clamped with a warning.
   static std::optional<BezierPath> Create(std::span<const Vec3> anchors, BezierPathSettings settings = {});
 
+  /// Anchors (at least 2) and the segments between them.
   int AnchorCount() const { return static_cast<int>(points_.size() / 3) + 1; }
   int SegmentCount() const { return AnchorCount() - 1; }
   /// Anchor `index`, 0 .. AnchorCount() - 1 (clamped into range).
@@ -47,6 +48,7 @@ class BezierPath {
   /// Derivative of segment `index` at t (world units per unit of t; may be zero where a handle
   /// sits on its anchor).
   Vec3 Derivative(int index, float t) const;
+  /// The settings in force (after clamping).
   const BezierPathSettings& Settings() const { return settings_; }
 
   /// The path's up vector for a direction of travel: world up made perpendicular to `direction`,

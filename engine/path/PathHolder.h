@@ -18,6 +18,7 @@ class PathHolder {
   void SetPath(BezierPath path);
   /// Drops the held path.
   void Clear();
+  /// True once a path was set (and not cleared).
   bool HasPath() const { return vertices_.has_value(); }
   /// The held Bezier path, or null before the first SetPath; valid until the next SetPath/Clear.
   const BezierPath* Bezier() const { return bezier_ ? &*bezier_ : nullptr; }

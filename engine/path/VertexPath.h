@@ -31,6 +31,7 @@ class VertexPath {
   /// Rotation at `distance` turning +z onto the direction of travel and +y onto the path's up.
   Quat RotationAtDistance(float distance) const;
 
+  /// The vertices (at least 2), world units; valid as long as this path.
   int VertexCount() const { return static_cast<int>(points_.size()); }
   std::span<const Vec3> Vertices() const { return points_; }
   /// Distance along the path of each vertex, from 0 up to Length().
