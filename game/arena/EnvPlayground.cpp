@@ -76,6 +76,10 @@ void EnvPlayground::FixHighlights(int partsCount) {
 }
 
 void EnvPlayground::FixPostLevel(int /*Count*/, engine::Vec3 firstSectionPosition) {
+  // Laid out again, the field replaces its row instead of stacking a second one on it.
+  for (const engine::Ref<PostLevelGroundMult>& tile : postLevelTiles_) {
+    if (tile) Destroy(&tile->gameObject());
+  }
   postLevelRenderers.clear();
   postLevelTiles_.clear();
   postLevelBlock = engine::MaterialPropertyBlock{};
@@ -99,8 +103,8 @@ void EnvPlayground::FixPostLevel(int /*Count*/, engine::Vec3 firstSectionPositio
     position.z += kTileLengthPerScale * tile->transform().localScale.x + kTileGap;
   }
 
-  // The stands around the field and the boss's start in front of the first tile belong to
-  // their own components, which take their places from here once they exist.
+  // Still to come here, once the stands and the boss are part of the game: the stands placed
+  // between the near zone and the last tile, and the boss moved 6 units beyond the far zone.
 
   for (std::size_t i = 0; i < postLevelRenderers.size(); ++i) {
     const engine::Rgba color = postLevelGradient.Evaluate(static_cast<float>(i) * kGradientStepPerTile);

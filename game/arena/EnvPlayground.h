@@ -35,10 +35,11 @@ class EnvPlayground final : public engine::Component {
   /// One tile's length along the row per unit of its local x scale; tiles are kTileGap apart.
   static constexpr float kTileLengthPerScale = 9.5f;
   static constexpr float kTileGap = 1.0f;
+  /// The turf's local x scale of one section.
+  static constexpr float DefaultPartScale = 1.0f;
 
   // Authored
   engine::ColorGradient postLevelGradient;
-  const float DefaultPartScale = 1.0f;
   /// The surface's material; its "_MainTex" is tiled once per section.
   std::shared_ptr<engine::Material> playground_MAT;
   /// The surface, turned so its local x runs along the field; local x scale = sections.

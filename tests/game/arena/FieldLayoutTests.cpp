@@ -202,6 +202,15 @@ TEST_F(FieldLayoutTest, ALevelOutsideOneToThreeLeavesTheFieldAsAuthoredAndBuilds
   EXPECT_EQ(scene().FindObjectsOfType<PostLevelGroundMult>(true).size(), 0u);
 }
 
+TEST_F(FieldLayoutTest, LayingTheFieldOutAgainReplacesTheRowOfTiles) {
+  layout->FixTransforms(1);
+  layout->FixTransforms(3);
+  StepFrames(1);
+  EXPECT_EQ(scene().FindObjectsOfType<PostLevelGroundMult>(true).size(), 70u);
+  ASSERT_EQ(layout->PostLevelTiles().size(), 70u);
+  EXPECT_NEAR(layout->PostLevelTiles()[0]->transform().localPosition.z, 84.0f + 15.1f, 1e-3f);
+}
+
 TEST_F(FieldLayoutTest, TilesStayHiddenUntilRevealedAndReportOnlyTheirFirstShowing) {
   layout->FixTransforms(1);
   StepFrames(1);
