@@ -34,7 +34,7 @@ engine::GameObject& Panel(engine::Scene& scene, const char* name, engine::Transf
   engine::GameObject& object = MakeUiElement(scene, name, parent, {0.5f, 0.5f}, {0.0f, 0.0f});
   object.GetComponent<engine::RectTransform>()->Stretch();
   object.AddComponent<engine::UIImage>()->color = panel.Color("backdrop");
-  TextElement(scene, "Title", &object.transform(), {0.5f, 0.62f}, {0.0f, 0.0f}, panel.String("title"), 44.0f,
+  TextElement(scene, "Title", &object.transform(), {0.5f, 0.62f}, {0.0f, 0.0f}, panel.String("title"), 40.0f,
               panel.Color("titleColor"));
   object.SetActive(false);
   return object;
@@ -45,7 +45,7 @@ engine::GameObject& Tutorial(engine::Scene& scene, const char* name, engine::Tra
   engine::GameObject& object = MakeUiElement(scene, name, parent, {0.5f, 0.5f}, {0.0f, 0.0f});
   object.GetComponent<engine::RectTransform>()->Stretch();
   object.AddComponent<engine::UIImage>()->color = tuning.Color("backdrop");
-  TextElement(scene, "Hint", &object.transform(), {0.5f, 0.45f}, {0.0f, 0.0f}, tuning.String("text"), 30.0f,
+  TextElement(scene, "Hint", &object.transform(), {0.5f, 0.45f}, {0.0f, 0.0f}, tuning.String("text"), 21.0f,
               {1.0f, 1.0f, 1.0f, 1.0f});
   object.AddComponent<DisableOnTouch>()->reportAs = reportAs;
   object.SetActive(false);
@@ -67,7 +67,7 @@ HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level) {
               ui.String("levelLabel") + " " + std::to_string(level), 34.0f, white);
 
   engine::GameObject& error = TextElement(scene, "PathErrorMessage", root, {0.5f, 0.72f}, {0.0f, 0.0f},
-                                          ui.String("pathErrorMessage"), 28.0f, {0.0f, 0.0f, 0.0f, 0.0f});
+                                          ui.String("pathErrorMessage"), 22.0f, {0.0f, 0.0f, 0.0f, 0.0f});
 
   engine::GameObject& win = Panel(scene, "WinPanel", root, ui.Child("winPanel"));
   engine::GameObject& coins = MakeUiElement(scene, "CollectedCoins", &win.transform(), {0.5f, 0.45f}, {300.0f, 90.0f});
