@@ -39,12 +39,13 @@ void DeliverToSide(std::uint32_t receiver, std::uint32_t other, const ContactTra
     if (bodyObject != objects[0]) objects[1] = bodyObject;
   }
   for (GameObject* object : objects) {
-    if (!object) continue;
+    if (!object || !Present(receiver, lookup) || !Present(other, lookup)) continue;
     // Components added meanwhile are not told; removals wait for the end of the frame.
     const std::size_t count = object->Components().size();
     for (std::size_t i = 0; i < count; ++i) {
-      ColliderRecord* otherNow = Present(other, lookup);
-      if (!Present(receiver, lookup) || !otherNow) return;
+      // A component may switch either side off: from then on the event stops.
+      ColliderRecord* otherNow = lookup(other);
+      if (!lookup(receiver) || !otherNow) return;
       Component& component = *object->Components()[i];
       if (component.IsActiveAndEnabled()) deliver(component, *otherNow);
     }
@@ -170,13 +171,6 @@ void ContactTracker::DeliverCollision(const Event& event, const Lookup& lookup) 
     DeliverToSide(receiver, other, lookup,
                   [&collision](Component& c, ColliderRecord&) { ComponentEvents::CollisionEnter(c, collision); });
   }
-}
-
-void ContactTracker::Clear() {
-  points_.clear();
-  events_.clear();
-  triggerPairs_.clear();
-  touchingPairs_.clear();
 }
 
 }  // namespace engine

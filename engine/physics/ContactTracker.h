@@ -12,8 +12,9 @@ namespace engine {
 struct ColliderRecord;
 
 /// Turns the contact manifolds Bullet keeps after a step into the events of that step: trigger
-/// enter, stay and exit from the difference of two steps' sets of overlapping pairs, and
-/// collision enter for solid pairs that begin to touch. Pairs are keyed by collider serials, so
+/// enter on the first step of an overlap, stay on every later one, exit on the first step
+/// without it (from the difference of two steps' sets of overlapping pairs), and collision enter
+/// for solid pairs that begin to touch. Pairs are keyed by collider serials, so
 /// the order of events is the same on every run, and a collider that left the world and came
 /// back starts afresh.
 class ContactTracker {
@@ -27,12 +28,6 @@ class ContactTracker {
   /// Calls the components of both sides of each waiting event, skipping any side that has left
   /// the world meanwhile (also during this delivery), and forgets them.
   void Deliver(const Lookup& lookup);
-  /// Forgets every pair (a fresh world, or the end of one).
-  void Clear();
-
-  /// Pairs overlapping a trigger and pairs of touching solids, as of the last Collect.
-  std::size_t TriggerPairCount() const { return triggerPairs_.size(); }
-  std::size_t TouchingPairCount() const { return touchingPairs_.size(); }
 
  private:
   struct RawPoint {

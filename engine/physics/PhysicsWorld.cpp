@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BodyShape.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionFilter.h"
+#include "engine/physics/JointConstraint.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/RayQuery.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Substeps.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Clock.h"
 
@@ -36,15 +39,6 @@ constexpr int kGroup = 64;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-// Joints whose two swing limits are both below this (degrees) are hinges about the twist axis:
-// the cone-twist constraint turns rigid with spans that small.
-constexpr float kHingeSwingDegrees = 3.0f;
-
-// Substeps of a violent step: each may turn a joint by about this much (radians), and a step
-// is cut into at most this many.
-constexpr float kTurnPerSubstep = 0.25f;
-constexpr int kMaxSubsteps = 8;
-
 // A ray "without limit" ends this far past the farthest bounds of the world (world units).
 constexpr float kUnboundedRayMargin = 1.0f;
 
@@ -62,94 +56,11 @@ bool Finite(const btTransform& t) {
 float SafeMass(float mass) { return std::isfinite(mass) && mass > 1e-7f ? mass : 1e-7f; }
 float SafeDrag(float drag) { return std::isfinite(drag) && drag > 0.0f ? drag : 0.0f; }
 
-bool PairAllowed(const FilterInfo& a, const FilterInfo& b) {
-  if (!a.body && !b.body) return false;  // two static colliders never meet
-  if (a.body == b.body) return false;    // nor do the colliders of one body
-  return (a.collidesWith & b.layerBits) != 0 && (b.collidesWith & a.layerBits) != 0;
-}
-
-/// Our pair filter for the broadphase: the collision matrix instead of Bullet's group rules.
-struct PairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const bool groups = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
-                        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
-    if (!groups) return false;
-    const auto* r0 = static_cast<const ObjectRecord*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-    const auto* r1 = static_cast<const ObjectRecord*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-    if (!r0 || !r1) return true;
-    return PairAllowed(r0->filter, r1->filter);
-  }
-};
-
-/// The same matrix between the children of a body of several colliders (Bullet asks per child
-/// pair), so each collider's own layer counts. The shapes point back to their collider records.
-bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
-  const auto* a = static_cast<const ObjectRecord*>(s0->getUserPointer());
-  const auto* b = static_cast<const ObjectRecord*>(s1->getUserPointer());
-  if (!a || !b) return true;
-  return (a->filter.collidesWith & b->filter.layerBits) != 0 && (b->filter.collidesWith & a->filter.layerBits) != 0;
-}
-
-/// The closest hit on the allowed layers, one collider at a time (compound children included).
-struct ClosestHit final : btCollisionWorld::RayResultCallback {
-  ClosestHit(std::uint32_t mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
-  std::uint32_t layerMask;
-  bool hitTriggers;
-  ColliderRecord* collider = nullptr;
-  btVector3 normal{0, 1, 0};
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    const auto* record = static_cast<const ObjectRecord*>(object->getUserPointer());
-    if (!record || (record->filter.layerBits & layerMask) == 0) return false;
-    return hitTriggers || !record->filter.trigger;
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderRecord* hit = ColliderOf(result.m_collisionObject, child);
-    if (!hit || (hit->filter.layerBits & layerMask) == 0 || result.m_hitFraction >= m_closestHitFraction) {
-      return m_closestHitFraction;
-    }
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = result.m_collisionObject;
-    collider = hit;
-    normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    return m_closestHitFraction;
-  }
-};
-
 /// The Bullet pose of a collider with an object of its own: its object's pose moved by `center`.
 btTransform ColliderPose(const ColliderRecord& record) {
   const WorldPose& p = record.pose;
   const Vec3 offset = Rotate(p.rotation, record.collider->center * p.scale);
   return ToBt(p.position + offset, p.rotation);
-}
-
-/// The collider's frame relative to its body's object, in world units along the object's axes.
-btTransform FrameInBodyObject(const ColliderRecord& part, const BodyRecord& body) {
-  const Vec3 centre = part.pose.position + Rotate(part.pose.rotation, part.collider->center * part.pose.scale);
-  const Quat toBody = glm::inverse(body.pose.rotation);
-  return ToBt(Rotate(toBody, centre - body.pose.position), glm::normalize(toBody * part.pose.rotation));
-}
-
-float AabbVolume(const btCollisionShape& shape) {
-  btVector3 lo;
-  btVector3 hi;
-  shape.getAabb(btTransform::getIdentity(), lo, hi);
-  const btVector3 size = hi - lo;
-  return std::max(size.x() * size.y() * size.z(), 1e-9f);
-}
-
-/// A unit basis whose first axis is `axis` and second as close to `swing` as it can be.
-btMatrix3x3 JointBasis(Vec3 axis, Vec3 swing) {
-  Vec3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1, 0, 0);
-  Vec3 y = swing - x * glm::dot(swing, x);
-  if (glm::length(y) < 1e-6f) y = std::fabs(x.y) < 0.9f ? glm::cross(Vec3(0, 1, 0), x) : glm::cross(Vec3(1, 0, 0), x);
-  y = glm::normalize(y);
-  const Vec3 z = glm::cross(x, y);
-  return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
 }  // namespace
@@ -173,8 +84,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bullet_(std::make_uniq
   // Static colliders sleep; we update their bounds ourselves when they move.
   world.setForceUpdateAllAabbs(false);
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
-  gCompoundChildShapePairCallback = &ChildPairAllowed;
-  gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+  InstallChildPairFilter();
   simulatedTime_ = scene.runtime().clock.Time();
   AdoptOrphans(scene);
 }
@@ -220,6 +130,16 @@ void PhysicsWorld::AdoptOrphans(Scene& scene) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return bullet_->world; }
 
+btRigidBody* PhysicsWorld::BulletBodyOf(const Rigidbody& rigidbody) {
+  Flush();
+  return rigidbody.world_ == this && rigidbody.record_ ? rigidbody.record_->body.get() : nullptr;
+}
+
+btCollisionObject* PhysicsWorld::BulletObjectOf(const Collider& collider) {
+  Flush();
+  return collider.world_ == this && collider.record_ ? collider.record_->object.get() : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Settings
 
@@ -253,6 +173,14 @@ void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide) {
   set(layerMatrix_[static_cast<std::size_t>(layerB)], layerA);
   filtersDirty_ = true;
   structureDirty_ = true;
+}
+
+void PhysicsWorld::SetMaxSubsteps(int substeps) {
+  if (substeps < 1 || substeps > kSubstepCap) {
+    Log::Warning("physics substeps must be 1.." + std::to_string(kSubstepCap) + "; kept " + std::to_string(maxSubsteps_));
+    return;
+  }
+  maxSubsteps_ = substeps;
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
@@ -394,8 +322,11 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
   btRigidBody& body = *record.body;
   const bool switching = kinematic != record.kinematic || !record.inWorld;
   // Bullet sorts bodies into static, kinematic and dynamic when they are added, so a change of
-  // kind goes out of the world and back in.
-  if (switching) RemoveFromBullet(record);
+  // kind goes out of the world and back in, where the transform shows the body now.
+  if (switching) {
+    RemoveFromBullet(record);
+    record.pose = ReadWorldPose(rb.transform());
+  }
   if (kinematic) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -418,7 +349,6 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
       // Turning dynamic: start where the transform shows the body, at rest.
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
-      record.pose = ReadWorldPose(rb.transform());
       record.written = record.pose;
       record.hasWritten = true;
       record.hasSteps = false;
@@ -432,8 +362,16 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
 }
 
 void PhysicsWorld::AddToBullet(BodyRecord& record) {
-  // A body without a finite pose waits outside the world until it has one.
-  if (record.inWorld || !record.body || !Finite(record.pose)) return;
+  if (record.inWorld || !record.body) return;
+  if (!Finite(record.pose)) {
+    // It waits outside the world until it has a finite pose; its joints must not hold on to it.
+    if (!record.warnedPose) {
+      Log::Warning("rigid body on '" + record.rigidbody->gameObject().name + "' has a non-finite pose; it waits outside the world");
+      record.warnedPose = true;
+    }
+    DropJointsOf(record);
+    return;
+  }
   btRigidBody& body = *record.body;
   const btTransform placed = ToBt(record.pose.position, record.pose.rotation) * record.objectToBody;
   body.setWorldTransform(placed);
@@ -446,6 +384,7 @@ void PhysicsWorld::AddToBullet(BodyRecord& record) {
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
   }
+  structureDirty_ = true;  // joints waiting for it can be made now
 }
 
 void PhysicsWorld::RemoveFromBullet(BodyRecord& record) {
@@ -568,47 +507,11 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
   record.shapeDirty = false;
   Rigidbody& rb = *record.rigidbody;
   record.pose = ReadWorldPose(rb.transform());
-  std::sort(record.parts.begin(), record.parts.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
-
   if (record.ownShape) retiredShapes_.push_back(std::move(record.ownShape));
-  btCollisionShape* shape = nullptr;
-  const bool single = record.parts.size() == 1 && &record.parts.front()->collider->gameObject() == &rb.gameObject();
-  if (single) {
-    // One collider on the body's own object: its shape is the body's, and the body's frame sits
-    // at the collider's centre.
-    ColliderRecord& part = *record.parts.front();
-    part.pose = record.pose;
-    part.childIndex = -1;
-    part.inBody = btTransform::getIdentity();
-    record.objectToBody = FrameInBodyObject(part, record);
-    shape = part.shape.get();
-  } else {
-    // Several colliders, or colliders on child objects: a compound around their volume-weighted
-    // centre, with each child where its collider sits.
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(record.parts.size()));
-    std::vector<btTransform> frames;
-    btVector3 centre(0, 0, 0);
-    float volume = 0.0f;
-    for (ColliderRecord* part : record.parts) {
-      part->pose = ReadWorldPose(part->collider->transform());
-      frames.push_back(FrameInBodyObject(*part, record));
-      const float v = AabbVolume(*part->shape);
-      centre += frames.back().getOrigin() * v;
-      volume += v;
-    }
-    if (volume > 0.0f) centre /= volume;
-    record.objectToBody = btTransform(btQuaternion::getIdentity(), centre);
-    for (std::size_t i = 0; i < record.parts.size(); ++i) {
-      btTransform child = frames[i];
-      child.setOrigin(child.getOrigin() - centre);
-      record.parts[i]->inBody = child;
-      record.parts[i]->childIndex = static_cast<int>(i);
-      compound->addChildShape(child, record.parts[i]->shape.get());
-    }
-    shape = compound.get();
-    record.ownShape = std::move(compound);
-  }
+  BodyShape built = BuildBodyShape(record);
+  btCollisionShape* shape = built.shape;
+  record.ownShape = std::move(built.owned);
+  record.objectToBody = built.objectToBody;
 
   std::uint32_t layers = 0;
   for (const ColliderRecord* part : record.parts) layers |= part->filter.layerBits;
@@ -638,14 +541,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
     record.body->setInterpolationWorldTransform(placed);
     record.mass = -1.0f;  // inertia depends on the shape: apply the settings again
   }
-  // Fast parts must not pass through thin tiles between two steps.
-  btVector3 lo;
-  btVector3 hi;
-  shape->getAabb(btTransform::getIdentity(), lo, hi);
-  const btVector3 extent = (hi - lo) * 0.5f;
-  const float smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}), 0.01f);
-  record.body->setCcdMotionThreshold(record.parts.empty() ? 0.0f : smallest);
-  record.body->setCcdSweptSphereRadius(smallest * 0.9f);
+  SetContinuousCollision(*record.body, !record.parts.empty());
   ApplyBodySettings(record);
   if (record.inWorld) bullet_->world.updateSingleAabb(record.body.get());
 
@@ -655,6 +551,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& record) {
     body.setAngularVelocity(ToBt(rb.angularVelocity_));
     body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
     body.applyTorqueImpulse(ToBt(rb.pendingTorqueImpulse_));
+    body.setAngularVelocity(bullet::LimitLength(body.getAngularVelocity(), rb.maxAngularVelocity));
   }
   rb.pendingImpulse_ = Vec3(0.0f);
   rb.pendingTorqueImpulse_ = Vec3(0.0f);
@@ -724,8 +621,8 @@ void PhysicsWorld::RebuildJoint(JointRecord& record) {
   CharacterJoint& joint = *record.joint;
   Rigidbody* own = joint.GetComponent<Rigidbody>();
   Rigidbody* connected = joint.connectedBody.Get();
-  const bool ownReady = own && own->world_ == this && own->record_ && own->record_->body;
-  const bool connectedReady = !connected || (connected->world_ == this && connected->record_ && connected->record_->body);
+  const bool ownReady = own && own->world_ == this && own->record_ && own->record_->inWorld;
+  const bool connectedReady = !connected || (connected->world_ == this && connected->record_ && connected->record_->inWorld);
   if (!ownReady || !connectedReady || connected == own) {
     if (!record.warned) {
       Log::Warning("character joint on '" + joint.gameObject().name +
@@ -739,37 +636,7 @@ void PhysicsWorld::RebuildJoint(JointRecord& record) {
   record.b = connected ? connected->record_ : nullptr;
   btRigidBody& a = *record.a->body;
   btRigidBody& b = record.b ? *record.b->body : btTypedConstraint::getFixedBody();
-
-  const WorldPose pose = ReadWorldPose(joint.transform());
-  const Vec3 anchor = pose.position + Rotate(pose.rotation, joint.anchor * pose.scale);
-  const btMatrix3x3 basis = JointBasis(Rotate(pose.rotation, joint.axis), Rotate(pose.rotation, joint.swingAxis));
-  const btTransform jointWorld(basis, ToBt(anchor));
-  const btTransform frameA = a.getWorldTransform().inverse() * jointWorld;
-  const btTransform frameB = b.getWorldTransform().inverse() * jointWorld;
-  const float low = glm::radians(std::min(joint.lowTwistLimit, joint.highTwistLimit));
-  const float high = glm::radians(std::max(joint.lowTwistLimit, joint.highTwistLimit));
-
-  if (std::fabs(joint.swing1Limit) < kHingeSwingDegrees && std::fabs(joint.swing2Limit) < kHingeSwingDegrees) {
-    // Bullet's hinge turns about the frame's third axis: reorder (twist, swing, third) to
-    // (swing, third, twist), still right-handed.
-    const btMatrix3x3 reorder(0, 0, 1, 1, 0, 0, 0, 1, 0);
-    btTransform hingeA(frameA.getBasis() * reorder, frameA.getOrigin());
-    btTransform hingeB(frameB.getBasis() * reorder, frameB.getOrigin());
-    auto hinge = std::make_unique<btHingeConstraint>(a, b, hingeA, hingeB, false);
-    hinge->setLimit(low, high);
-    record.constraint = std::move(hinge);
-  } else {
-    // The cone-twist limit is symmetric; an asymmetric twist range turns B's frame to the
-    // middle of the range.
-    const float middle = 0.5f * (low + high);
-    btTransform twistedB = frameB;
-    twistedB.setBasis(frameB.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), middle)));
-    auto cone = std::make_unique<btConeTwistConstraint>(a, b, frameA, twistedB);
-    // Bullet's first swing span turns about the frame's z axis, its second about y.
-    cone->setLimit(glm::radians(std::fabs(joint.swing2Limit)), glm::radians(std::fabs(joint.swing1Limit)),
-                   0.5f * (high - low));
-    record.constraint = std::move(cone);
-  }
+  record.constraint = MakeJointConstraint(joint, a, b);
   bullet_->world.addConstraint(record.constraint.get(), !joint.enableCollision);
 }
 
@@ -897,10 +764,11 @@ void PhysicsWorld::ApplyDrag(float dt) {
   for (auto& record : bodies_) {
     if (!record->inWorld || record->kinematic || !record->body->isActive()) continue;
     btRigidBody& body = *record->body;
-    const float linear = 1.0f / (1.0f + SafeDrag(record->rigidbody->drag) * dt);
-    const float angular = 1.0f / (1.0f + SafeDrag(record->rigidbody->angularDrag) * dt);
+    const Rigidbody& rb = *record->rigidbody;
+    const float linear = 1.0f / (1.0f + SafeDrag(rb.drag) * dt);
+    const float angular = 1.0f / (1.0f + SafeDrag(rb.angularDrag) * dt);
     body.setLinearVelocity(body.getLinearVelocity() * linear);
-    body.setAngularVelocity(body.getAngularVelocity() * angular);
+    body.setAngularVelocity(bullet::LimitLength(body.getAngularVelocity() * angular, rb.maxAngularVelocity));
   }
 }
 
@@ -959,75 +827,11 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaSeconds) {
   contacts_.Deliver([this](std::uint32_t serial) { return FindCollider(serial); });
 }
 
-int PhysicsWorld::SubstepsNeeded(float dt) const {
-  // A joint turns through about (relative speed x dt / distance of the two centres) per step; the
-  // constraint solver works on velocities, so a large turn in one step pulls the bones apart (a
-  // ragdoll hit by the full-size shot). Such steps are cut into substeps.
-  float turn = 0.0f;
-  for (const auto& joint : joints_) {
-    if (!joint->constraint || !joint->a) continue;
-    const btRigidBody& a = *joint->a->body;
-    const btRigidBody& b = joint->b ? *joint->b->body : btTypedConstraint::getFixedBody();
-    if (!a.isActive() && !b.isActive()) continue;
-    const float distance = std::max((a.getCenterOfMassPosition() - b.getCenterOfMassPosition()).length(), 0.05f);
-    turn = std::max(turn, (a.getLinearVelocity() - b.getLinearVelocity()).length() * dt / distance);
-    turn = std::max(turn, (a.getAngularVelocity() - b.getAngularVelocity()).length() * dt);
-  }
-  return std::clamp(static_cast<int>(std::ceil(turn / kTurnPerSubstep)), 1, kMaxSubsteps);
-}
+int PhysicsWorld::SubstepsNeeded(float dt) const { return SubstepsFor(joints_, dt, maxSubsteps_); }
 
 void PhysicsWorld::Simulate(float dt, int substeps) {
-  btDiscreteDynamicsWorld& world = bullet_->world;
   lastSubsteps_ = substeps;
-  if (substeps == 1) {
-    // One Bullet step per call; the frame driver owns the accumulator.
-    world.stepSimulation(dt, 1, dt);
-    contacts_.Collect(bullet_->dispatcher);
-    return;
-  }
-  // Kinematic bodies go their way in even parts, so their pushes keep their speed; forces added
-  // for the step act through all of it (Bullet clears them after each call).
-  struct Move {
-    btRigidBody* body;
-    btTransform from;
-    btTransform to;
-  };
-  struct Push {
-    btRigidBody* body;
-    btVector3 force;
-    btVector3 torque;
-  };
-  std::vector<Move> moves;
-  std::vector<Push> pushes;
-  for (auto& record : bodies_) {
-    if (!record->inWorld) continue;
-    btRigidBody& body = *record->body;
-    if (record->kinematic) {
-      if (!(body.getInterpolationWorldTransform() == body.getWorldTransform())) {
-        moves.push_back({&body, body.getInterpolationWorldTransform(), body.getWorldTransform()});
-      }
-    } else if (!body.getTotalForce().isZero() || !body.getTotalTorque().isZero()) {
-      pushes.push_back({&body, body.getTotalForce(), body.getTotalTorque()});
-    }
-  }
-  const float part = dt / static_cast<float>(substeps);
-  for (int k = 1; k <= substeps; ++k) {
-    const float t = static_cast<float>(k) / static_cast<float>(substeps);
-    for (const Move& m : moves) {
-      btTransform between;
-      between.setOrigin(m.from.getOrigin().lerp(m.to.getOrigin(), t));
-      between.setRotation(m.from.getRotation().slerp(m.to.getRotation(), t));
-      m.body->setWorldTransform(k == substeps ? m.to : between);
-    }
-    if (k > 1) {
-      for (const Push& p : pushes) {
-        p.body->applyCentralForce(p.force);
-        p.body->applyTorque(p.torque);
-      }
-    }
-    world.stepSimulation(part, 1, part);
-    contacts_.Collect(bullet_->dispatcher);
-  }
+  StepInParts(bullet_->world, bodies_, dt, substeps, [this] { contacts_.Collect(bullet_->dispatcher); });
 }
 
 void PhysicsWorld::TweenStep(const Clock& clock) {
@@ -1076,30 +880,26 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   if (world.getNumCollisionObjects() == 0) return std::nullopt;
 
   const Vec3 direction = glm::normalize(ray.direction);
-  float length = maxDistance;
-  if (!std::isfinite(length)) {
-    // Bullet needs an end point: one just past the farthest corner of the world's bounds.
-    btVector3 lo;
-    btVector3 hi;
-    bullet_->broadphase.getBroadphaseAabb(lo, hi);
-    const Vec3 centre = ToVec3((lo + hi) * 0.5f);
-    length = glm::length(ray.origin - centre) + glm::length(ToVec3(hi - lo)) * 0.5f + kUnboundedRayMargin;
-    if (!std::isfinite(length)) return std::nullopt;
-  }
+  // Bullet needs an end point it can do arithmetic with: no farther than just past the farthest
+  // corner of the world's bounds (a length of infinity or the largest float means no limit).
+  btVector3 lo;
+  btVector3 hi;
+  bullet_->broadphase.getBroadphaseAabb(lo, hi);
+  const Vec3 centre = ToVec3((lo + hi) * 0.5f);
+  const float reach = glm::length(ray.origin - centre) + glm::length(ToVec3(hi - lo)) * 0.5f + kUnboundedRayMargin;
+  if (!std::isfinite(reach)) return std::nullopt;
+  const float length = std::min(maxDistance, reach);
   const btVector3 from = ToBt(ray.origin);
   const btVector3 to = ToBt(ray.origin + direction * length);
-  ClosestHit callback(layerMask, queryTriggers == QueryTriggers::Collide);
-  world.rayTest(from, to, callback);
-  if (!callback.collider) return std::nullopt;
+  const std::optional<RayQueryHit> found = CastClosestRay(world, from, to, layerMask, queryTriggers == QueryTriggers::Collide);
+  if (!found) return std::nullopt;
 
   RaycastHit hit;
-  const float fraction = callback.m_closestHitFraction;
-  hit.point = ToVec3(from.lerp(to, fraction));
-  hit.distance = fraction * length;
-  const btVector3 n = callback.normal;
-  hit.normal = n.length2() > 0.0f ? ToVec3(n.normalized()) : -direction;
-  hit.collider = callback.collider->collider;
-  hit.rigidbody = callback.collider->body ? callback.collider->body->rigidbody : nullptr;
+  hit.point = ToVec3(from.lerp(to, found->fraction));
+  hit.distance = found->fraction * length;
+  hit.normal = found->normal.length2() > 0.0f ? ToVec3(found->normal.normalized()) : -direction;
+  hit.collider = found->collider->collider;
+  hit.rigidbody = found->collider->body ? found->collider->body->rigidbody : nullptr;
   return hit;
 }
 

@@ -11,7 +11,9 @@
 #include "engine/physics/Raycast.h"
 
 class btCollisionShape;
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -26,9 +28,11 @@ struct JointRecord;
 /// The scene's physics: one Bullet world, made by `scene.GetSystem<PhysicsWorld>()` and gone with
 /// its scene (a reload starts a fresh one). The physics components register while live. Each
 /// fixed step it pushes kinematic bodies, triggers and static colliders to their transforms,
-/// steps Bullet once, applies drag, writes dynamic poses back to their transforms (parents
-/// first), and then calls the trigger and collision hooks of the components involved. Everything
-/// happens in registration order, so the same scene and inputs give the same poses on every run.
+/// steps Bullet (in substeps when a joint would tear), applies drag (v <- v / (1 + drag dt), with
+/// Bullet's own damping off), writes dynamic poses back to their transforms (parents first), and
+/// then calls the trigger and collision hooks of the components of both objects of each pair.
+/// Everything happens in registration order, so the same scene and inputs give the same poses on
+/// every run.
 class PhysicsWorld final : public SceneSystem {
  public:
   explicit PhysicsWorld(Scene& scene);
@@ -58,17 +62,27 @@ class PhysicsWorld final : public SceneSystem {
   /// step; call it when objects moved after an earlier query of the same frame.
   void SyncTransforms();
 
+  /// Cuts a fixed step into at most `substeps` Bullet steps (1..16, 8 unless set) while jointed
+  /// bodies move so fast against each other that one step would pull the joints apart; 1 turns
+  /// this off (cheaper, and ragdolls stretch for a few steps after a violent hit).
+  void SetMaxSubsteps(int substeps);
+  int MaxSubsteps() const { return maxSubsteps_; }
+  static constexpr int kSubstepCap = 16;
+
   /// Fixed steps taken since the world was made.
   long StepCount() const { return stepCount_; }
-  /// Bullet steps the last fixed step was cut into: 1, or more while jointed bodies move so
-  /// fast against each other that one step would pull the joints apart.
+  /// Bullet steps the last fixed step was cut into (see SetMaxSubsteps).
   int LastSubsteps() const { return lastSubsteps_; }
-  /// The Bullet world, for benchmarks and debug drawing. Valid while this system lives; do not
-  /// change what the components own.
+
+  // The Bullet side, for benchmarks and debug drawing. Valid while this system and the component
+  // live (and, for the objects, until the component's shape or kind changes); change poses and
+  // velocities only.
   btDiscreteDynamicsWorld& BulletWorld();
-  /// Trigger overlaps and touching solid pairs as of the last step.
-  std::size_t TriggerPairCount() const { return contacts_.TriggerPairCount(); }
-  std::size_t TouchingPairCount() const { return contacts_.TouchingPairCount(); }
+  /// The Bullet body of a live rigid body of this world, else null.
+  btRigidBody* BulletBodyOf(const Rigidbody& rigidbody);
+  /// The Bullet object of a live static or trigger collider of this world, else null (a solid
+  /// collider of a body is part of the body's object).
+  btCollisionObject* BulletObjectOf(const Collider& collider);
 
  private:
   friend class Rigidbody;
@@ -139,6 +153,7 @@ class PhysicsWorld final : public SceneSystem {
   bool stepping_ = false;
   long stepCount_ = 0;
   int lastSubsteps_ = 1;
+  int maxSubsteps_ = 8;
   long syncedFrame_ = -1;
   long syncedStep_ = -1;
   double simulatedTime_ = 0.0;

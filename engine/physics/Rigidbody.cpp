@@ -89,7 +89,7 @@ void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
   }
   world_->Prepare(*this);
   if (record_->kinematic) return;
-  record_->body->setAngularVelocity(ToBt(radiansPerSecond));
+  record_->body->setAngularVelocity(bullet::LimitLength(ToBt(radiansPerSecond), maxAngularVelocity));
   record_->body->activate(true);
 }
 
@@ -140,6 +140,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     case ForceMode::Impulse: body.applyTorqueImpulse(ToBt(torque)); break;
     case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + ToBt(torque)); break;
   }
+  body.setAngularVelocity(bullet::LimitLength(body.getAngularVelocity(), maxAngularVelocity));
   body.activate(true);
 }
 

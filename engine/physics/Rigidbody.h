@@ -40,15 +40,21 @@ class Rigidbody final : public Component {
   bool isKinematic = false;
   /// Shows the body between its last two steps on frames that fall between steps.
   bool interpolate = false;
+  /// Radians per second the body may spin at most (a small, light piece given a big torque
+  /// would otherwise spin thousands of times a second and bounce off whatever it touches).
+  float maxAngularVelocity = 50.0f;
 
   /// Changes the mass at once; the velocity is kept.
   void SetMass(float kilograms);
+  /// Drags from the next step on (negative and NaN count as 0).
   void SetDrag(float perSecond);
   void SetAngularDrag(float perSecond);
+  /// Switches gravity on or off for this body at once.
   void SetUseGravity(bool useGravity);
   /// Switches between kinematic and dynamic at once. A body turning dynamic starts from its
   /// transform's pose at rest; one turning kinematic loses its velocity.
   void SetKinematic(bool kinematic);
+  /// Interpolation from this frame on.
   void SetInterpolate(bool interpolate);
 
   /// Metres per second, world space.
@@ -58,15 +64,18 @@ class Rigidbody final : public Component {
   void SetVelocity(Vec3 metresPerSecond);
   /// Radians per second about the world axes.
   Vec3 AngularVelocity() const;
+  /// Sets the spin of a dynamic body, up to `maxAngularVelocity`.
   void SetAngularVelocity(Vec3 radiansPerSecond);
   /// Pushes the body at its centre of mass (see ForceMode). Kinematic bodies ignore forces;
   /// non-finite values are refused with a warning.
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-  /// Turns the body about its centre of mass; the effect goes through its inertia.
+  /// Turns the body about its centre of mass; the effect goes through its inertia (except for
+  /// Acceleration and VelocityChange) and stops at `maxAngularVelocity`.
   void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
 
   /// True when the physics world has put the body to sleep (it lies still).
   bool IsSleeping() const;
+  /// Wakes a sleeping body.
   void WakeUp();
   /// True while the body is live and registered with its scene's physics world.
   bool IsSimulated() const { return record_ != nullptr; }

@@ -74,14 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ImpulseCase{"shot without balls", {0, 0.65f, 1}, 60.0f, false, {0, 39, 60}},
                     ImpulseCase{"shot at full size", {0, 0.65f, 1}, 564.0f, false, {0, 366.6f, 564}}));
 
-TEST_F(PhysicsTest, ATorqueImpulseTurnsABodyThroughItsInertia) {
-  // A solid ball's inertia is 2/5 m r^2: the boss-tackle clothing torque (0, 0, -500) on 2 kg of
-  // radius 0.5 spins it at -500 / 0.2 = -2500 rad/s about z.
-  Rigidbody* cloth = Floating("Cloth", {0, 3, 0}, 0.5f);
-  cloth->SetMass(2.0f);
-  cloth->AddTorque({0, 0, -500}, ForceMode::Impulse);
-  EXPECT_NEAR(cloth->AngularVelocity().z, -2500.0f, 0.5f);
-  EXPECT_NEAR(cloth->AngularVelocity().x, 0.0f, 1e-3f);
+TEST_F(PhysicsTest, ATorqueImpulseTurnsABodyThroughItsInertiaUpToItsSpinLimit) {
+  // A solid ball's inertia is 2/5 m r^2: the clothing torque (0, 0, -50) on 2 kg of radius 0.5
+  // spins it at -50 / 0.2 = -250 rad/s about z, if its limit allows.
+  Rigidbody* free = Floating("Free", {0, 3, 0}, 0.5f);
+  free->SetMass(2.0f);
+  free->maxAngularVelocity = 1000.0f;
+  free->AddTorque({0, 0, -50}, ForceMode::Impulse);
+  EXPECT_NEAR(free->AngularVelocity().z, -250.0f, 1e-2f);
+  EXPECT_NEAR(free->AngularVelocity().x, 0.0f, 1e-3f);
+  Rigidbody* limited = Floating("Limited", {5, 3, 0}, 0.5f);
+  limited->SetMass(2.0f);
+  limited->AddTorque({0, 0, -50}, ForceMode::Impulse);
+  EXPECT_NEAR(limited->AngularVelocity().z, -50.0f, 1e-4f) << "50 rad/s unless told otherwise";
+  Step(5);
+  EXPECT_NEAR(free->AngularVelocity().z, -250.0f * std::pow(1.0f / (1.0f + 0.05f * 0.02f), 5), 1e-2f);
+  EXPECT_GE(limited->AngularVelocity().z, -50.0f);
 }
 
 TEST_F(PhysicsTest, AKinematicBodyIgnoresPushesAndFollowsItsTransform) {
@@ -111,14 +119,16 @@ TEST_F(PhysicsTest, ABodySwitchedToDynamicFallsAndSwitchedBackHoldsItsPlace) {
 }
 
 TEST_F(PhysicsTest, ARigidBodyAddedMidGameDropsAndLandsOnTheFloor) {
+  // The shot ball: grown to twice its size, it becomes a free body at the impact.
   Floor();
   GameObject* ball = Object("Ball", {0, 2, 0});
+  ball->transform().localScale = Vec3(2.0f);
   ball->AddComponent<SphereCollider>()->radius = 0.25f;
   Step(10);
   EXPECT_FLOAT_EQ(ball->transform().Position().y, 2.0f) << "a static collider stays";
   Rigidbody* body = ball->AddComponent<Rigidbody>();
   Step(150);
-  EXPECT_NEAR(ball->transform().Position().y, 0.25f, 0.02f);
+  EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.02f) << "resting on its scaled radius";
   EXPECT_LT(glm::length(body->Velocity()), 0.05f);
 }
 

@@ -160,4 +160,37 @@ TEST_F(PhysicsTest, TheOtherSideOfAContactIsTheColliderWithItsOwnObjectAndBody) 
   EXPECT_THAT(seen->seen, ElementsAre("Hand/Hand/Boss"));
 }
 
+TEST_F(PhysicsTest, WornClothingIsATriggerThatTurnsSolidWhenItFliesOff) {
+  // The boss's knock-back: the ragdoll turns physical, then each piece is detached keeping its
+  // pose, made solid, spun and thrown.
+  Floor();
+  GameObject* runner = Object("Runner", {0, 1.5f, 0});
+  GameObject* cap = Object("Cap", {0, 1.5f, 0}, &runner->transform());
+  auto* mesh = cap->AddComponent<MeshCollider>();
+  mesh->points = {{-0.2f, 0, -0.2f}, {0.2f, 0, -0.2f}, {-0.2f, 0, 0.2f}, {0.2f, 0, 0.2f}, {0, 0.15f, 0}};
+  mesh->isTrigger = true;
+  Rigidbody* piece = cap->AddComponent<Rigidbody>();
+  piece->SetKinematic(true);
+  auto* log = cap->AddComponent<ContactLog>();
+  GameObject* chaser = Object("Chaser", {0, 1.5f, 0.1f});
+  chaser->AddComponent<Rigidbody>()->SetKinematic(true);
+  chaser->AddComponent<SphereCollider>()->radius = 0.3f;
+  Step(3);
+  EXPECT_EQ(log->events.front(), "enter:Chaser") << "worn, it is a trigger";
+
+  const Vec3 direction{0, 0.65f, 1};
+  piece->SetKinematic(false);
+  cap->transform().SetParent(nullptr, true);
+  mesh->SetTrigger(false);
+  piece->AddTorque(direction * 50.0f, ForceMode::Impulse);
+  piece->AddForce(direction * 6.0f, ForceMode::Impulse);
+  EXPECT_LT(glm::length(piece->Velocity() - direction * 6.0f), 1e-4f);
+  EXPECT_GT(piece->AngularVelocity().z, 1.0f);
+  chaser->SetActive(false);
+  StepSeconds(3.0f);
+  EXPECT_EQ(log->Count("hit:Floor"), 1) << "solid now, it lands";
+  EXPECT_NEAR(cap->transform().Position().y, 0.0f, 0.2f) << "and rests on the floor";
+  EXPECT_EQ(runner->transform().ChildCount(), 0);
+}
+
 }  // namespace

@@ -54,6 +54,7 @@ class DeterminismTest : public PhysicsTest {
 TEST_F(DeterminismTest, TheSameSceneGivesTheSamePosesBitForBit) {
   buildScene = [this](Scene& s) { Build(s); };
   Reload();
+  const std::uint64_t start = PoseHash(scene());
   const std::uint64_t first = Run();
   // Shift the heap so nothing can depend on where objects happen to live.
   std::vector<std::unique_ptr<char[]>> ballast;
@@ -61,7 +62,7 @@ TEST_F(DeterminismTest, TheSameSceneGivesTheSamePosesBitForBit) {
   Reload();
   const std::uint64_t second = Run();
   EXPECT_EQ(first, second);
-  EXPECT_NE(first, PoseHash(scene())) << "the hash changed over the run, so it sees the motion";
+  EXPECT_NE(first, start) << "the hash sees the motion";
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ TEST_F(PhysicsTest, AnUnboundedRayReachesFarObjectsAndTheNearerOfTwoWins) {
   EXPECT_EQ(hit->gameObject()->name, "Near");
   EXPECT_NEAR(hit->distance, 2499.5f, 0.05f);
   EXPECT_LT(glm::length(hit->normal - Vec3(0, 0, -1)), 5e-3f) << "Bullet's ray cast is iterative: close at 2.5 km";
+  // The finger's ray asks for the largest float instead of infinity.
+  const auto largest = Raycast(scene(), Ray{{0, 0, 0}, {0, 0, 1}}, std::numeric_limits<float>::max());
+  ASSERT_TRUE(largest.has_value());
+  EXPECT_EQ(largest->gameObject()->name, "Near");
+  EXPECT_NEAR(largest->distance, 2499.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, EachColliderOfABodyAnswersForItsOwnLayer) {
@@ -103,6 +108,11 @@ TEST_F(PhysicsTest, EachColliderOfABodyAnswersForItsOwnLayer) {
   EXPECT_EQ(Raycast(scene(), down, kInf, 1u << 6)->gameObject(), chest);
   EXPECT_EQ(Raycast(scene(), down, kInf, 1u << 4)->gameObject(), head);
   EXPECT_EQ(Raycast(scene(), down, kInf, 1u << 6)->rigidbody, boss->GetComponent<Rigidbody>());
+  // An animated bone moves its collider within the body.
+  head->transform().localPosition = {3, 2, 0};
+  Step(1);
+  EXPECT_FALSE(Raycast(scene(), down, kInf, 1u << 4).has_value());
+  EXPECT_EQ(Raycast(scene(), Ray{{3, 10, 0}, {0, -1, 0}}, kInf, 1u << 4)->gameObject(), head);
 }
 
 TEST_F(PhysicsTest, BadRaysAreRefusedWithAWarning) {

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+struct BodyRecord;
+struct JointRecord;
+
+/// How many Bullet steps a fixed step of `dt` seconds needs (1 to `maxSubsteps`) so that no joint
+/// turns by much more than a quarter radian in one. The constraint solver works on velocities, so
+/// a big turn in one step pulls the bones apart: a ragdoll hit by the full-size shot.
+int SubstepsFor(const std::vector<std::unique_ptr<JointRecord>>& joints, float dt, int maxSubsteps);
+
+/// Steps `world` by `dt` seconds in `substeps` even Bullet steps, calling `afterEach` after each.
+/// Kinematic bodies pushed for this step go their way in even parts, so their pushes keep their
+/// speed, and forces added for the step act through all of it.
+void StepInParts(btDiscreteDynamicsWorld& world, const std::vector<std::unique_ptr<BodyRecord>>& bodies, float dt,
+                 int substeps, const std::function<void()>& afterEach);
+
+}  // namespace engine
