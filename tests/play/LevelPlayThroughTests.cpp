@@ -1,5 +1,6 @@
 // Play-throughs of the real level scene: the built program, headless, driven by touch scripts,
 // judged by the events it prints.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,17 @@ TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsToItsEnd) {
   EXPECT_EQ(laidOut[0]["sections"], GetParam().sections);
   EXPECT_EQ(Named(events, "RouteAccepted").size(), 1u);
   EXPECT_LT(Index(events, "RouteAccepted"), Index(events, "RunStart"));
+
+  const auto sounds = Named(events, "Sound");
+  ASSERT_GE(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0]["name"], "Ambient") << "the stadium murmur starts with the level";
+  EXPECT_EQ(sounds[0]["op"], "play");
+  EXPECT_LT(Index(events, "Sound"), Index(events, "Phase"));
+  const auto footsteps = std::find_if(sounds.begin(), sounds.end(), [](const nlohmann::json& e) { return e["name"] == "FootSteps"; });
+  ASSERT_NE(footsteps, sounds.end());
+  EXPECT_EQ((*footsteps)["op"], "play");
+  EXPECT_NEAR((*footsteps)["time"].get<double>(), Named(events, "RunStart")[0]["time"].get<double>(), 1e-6)
+      << "the steps start with the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelPlayThrough,
