@@ -32,6 +32,7 @@ constexpr std::size_t kMaximumScriptBytes = 1u << 20;
 constexpr std::size_t kMaximumContentBytes = 4u << 20;
 constexpr const char* kLevelPreference = "LevelNumber";  // the saved level --level writes
 constexpr auto kPausedPoll = std::chrono::milliseconds(50);
+constexpr auto kShortestWindowedFrame = std::chrono::microseconds(4167);  // 240 frames a second
 
 using Clock = std::chrono::steady_clock;
 
@@ -108,10 +109,17 @@ int App::Run() {
     renderMs_ = 0.0;
     driver_->StepFrame(delta, std::move(input->touches), input->mouse);
     ++frames_;
-    if (!options_.headless) window_->Present();
     stats_.AddFrame(MillisecondsSince(start) - renderMs_, renderMs_);
+    if (!options_.headless) Present(start);
   }
   return Finish(status);
+}
+
+void App::Present(Clock::time_point frameStart) {
+  window_->Present();
+  // Vsync normally paces the window; where the driver ignores it, do not spin thousands of frames.
+  const auto elapsed = Clock::now() - frameStart;
+  if (elapsed < kShortestWindowedFrame) std::this_thread::sleep_for(kShortestWindowedFrame - elapsed);
 }
 
 float App::NextFrameSeconds() {
@@ -314,7 +322,11 @@ void App::SyncScreen() {
 
 void App::RenderFrame(engine::Scene& scene) {
   const Clock::time_point start = Clock::now();
-  target_->Resize(runtime_->screen.width, runtime_->screen.height);
+  if (!target_->Resize(runtime_->screen.width, runtime_->screen.height)) {
+    if (!targetRefused_) engine::Log::Error("the GL driver refused a frame buffer of the screen's size; nothing is drawn");
+    targetRefused_ = true;
+    return;
+  }
   renderer_->Render(scene, *target_);
   if (!options_.headless) target_->BlitToWindow(runtime_->screen.width, runtime_->screen.height);
   // Without a wait the driver would only have queued the work: --stats measures it done.
@@ -327,7 +339,8 @@ int App::Finish(int status) {
   if (options_.screenshotFile && renderer_) {
     if (!drewAFrame_) RenderFrame(runtime_->ActiveScene());
     const std::string png = EncodePng(target_->ReadPixels(), target_->Width(), target_->Height());
-    auto written = WriteUserFile(*options_.screenshotFile, png);
+    auto written = png.empty() ? std::variant<std::monostate, FileError>(FileError{"no frame was drawn"})
+                               : WriteUserFile(*options_.screenshotFile, png);
     if (auto* error = std::get_if<FileError>(&written)) {
       hooks_.writeError("endzone: --screenshot " + error->message);
       if (status == kExitDone) status = kExitStartupFailed;

@@ -45,6 +45,7 @@ struct AppHooks {
 /// event listeners) is put back when it ends, so tests can run one after another in a process.
 class App {
  public:
+  /// Keeps the flags and hooks; nothing starts before Run.
   App(AppOptions options, AppHooks hooks);
   ~App();
   App(const App&) = delete;
@@ -68,6 +69,8 @@ class App {
   /// script has ended (status set to kExitScriptFailed if it failed).
   std::optional<FrameInput> TakeInput(float delta, int& status);
   bool PumpEvents();
+  /// Shows the frame in the window, waiting out the rest of a very short frame.
+  void Present(std::chrono::steady_clock::time_point frameStart);
   void UpdatePause();
   void SyncScreen();
   void RenderFrame(engine::Scene& scene);
@@ -95,6 +98,7 @@ class App {
   long frames_ = 0;
   std::optional<std::chrono::steady_clock::time_point> lastFrameStart_;
   bool drewAFrame_ = false;
+  bool targetRefused_ = false;
   double renderMs_ = 0.0;  // the render hook's share of the frame being run
   bool focused_ = true, minimised_ = false, background_ = false, paused_ = false;
 };

@@ -11,11 +11,13 @@ class FrameStats {
  public:
   /// Records one frame: milliseconds spent simulating it and drawing it (0 when not drawn).
   void AddFrame(double simulationMs, double renderMs);
+  /// Frames recorded so far, drawn or not.
   std::size_t FrameCount() const { return simulation_.size(); }
 
   struct Summary {
     double p50 = 0.0, p99 = 0.0, max = 0.0;  // milliseconds
   };
+  /// Over every frame (nearest-rank percentiles).
   Summary Simulation() const;
   /// Over the frames that were drawn.
   Summary Render() const;

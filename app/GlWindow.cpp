@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/platform/Log.h"
+#include "engine/render/gl/DriverAllocationScope.h"
 
 namespace app {
 namespace {
@@ -15,6 +16,7 @@ std::string GlString(GLenum name) {
 }  // namespace
 
 std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::Open(const Settings& settings) {
+  const engine::DriverAllocationScope driverSetUp;  // what the driver keeps is not ours
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return std::string("endzone: no video driver (") + SDL_GetError() + ")";
   }
@@ -73,3 +75,4 @@ engine::Vec2 GlWindow::WindowSize() const {
 void GlWindow::Present() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace app
+

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <SDL.h>
+
 #include "app/App.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -40,6 +42,40 @@ class FrameRecorder final : public engine::Component {
     frame.touchdownPixel = Vec2(camera->WorldToScreenPoint(s.Find("TouchDown_FINAL_")->transform().Position()));
     seen->push_back(frame);
     if (Time().FrameCount() == emitKickoffAtFrame) engine::GameEvents::Emit("Kickoff", {{"down", 1}});
+  }
+};
+
+// Plays the window system's part from inside the game: pushes SDL events at chosen frames.
+class WindowEvents final : public engine::Component {
+ public:
+  std::vector<std::string>* heard = nullptr;
+
+ protected:
+  void Update() override {
+    const long frame = Time().FrameCount();
+    if (frame >= 6) heard->push_back("frame " + std::to_string(frame) + " ran");
+    for (const engine::Touch& touch : GetInput().Touches()) {
+      heard->push_back("frame " + std::to_string(frame) + " touch " + std::to_string(static_cast<int>(touch.phase)));
+    }
+    SDL_Event event{};
+    if (frame == 2) {
+      event.type = SDL_FINGERDOWN;
+      event.tfinger.touchId = 1;
+      event.tfinger.x = event.tfinger.y = 0.5f;
+      SDL_PushEvent(&event);
+    } else if (frame == 4) {
+      event.type = SDL_WINDOWEVENT;
+      event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      SDL_PushEvent(&event);
+      event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+      SDL_PushEvent(&event);
+    } else if (frame == 6) {
+      event.type = SDL_QUIT;
+      SDL_PushEvent(&event);
+    }
+  }
+  void OnApplicationPause(bool paused) override {
+    heard->push_back("frame " + std::to_string(Time().FrameCount()) + (paused ? " paused" : " resumed"));
   }
 };
 
@@ -132,6 +168,33 @@ TEST_F(AppRunTest, ARouteFromAnAbsentRunnerFailsTheRunWithStatusThree) {
   EXPECT_EQ(status, app::kExitScriptFailed);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "endzone: script step 2 (draw): the route point \"runner\" is not in the scene");
+}
+
+// A windowed run on SDL's offscreen driver: real frames, window events and all.
+TEST_F(AppRunTest, WindowFocusReachesThePauseHookCancelsHeldFingersAndClosingEndsTheRun) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  std::vector<std::string> heard;
+  app::AppHooks hooks;
+  hooks.registerScenes = [&heard](engine::SceneManager& scenes) {
+    scenes.Register(0, "Window", [&heard](engine::Scene& scene) {
+      scene.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+      scene.CreateObject("Events")->AddComponent<WindowEvents>()->heard = &heard;
+    });
+  };
+  hooks.writeError = [this](std::string_view line) { errors.emplace_back(line); };
+  app::AppOptions options;
+  options.prefsFolder = folder.Path() / "prefs";
+  options.frames = 100;
+  EXPECT_EQ(app::RunApp(options, hooks), app::kExitDone);
+  const std::vector<std::string> expected{
+      "frame 3 touch 0",                  // down between frames 2 and 3: began in frame 3
+      "frame 4 touch 2",                  // held still
+      "frame 4 paused", "frame 4 resumed",  // focus lost and back, both heard before frame 5
+      "frame 5 touch 4",                  // the held finger comes back cancelled
+      "frame 6 ran",                      // closing the window after frame 6 ends the run
+  };
+  EXPECT_EQ(heard, expected);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
 }
 
 TEST_F(AppRunTest, LevelIsSavedBeforeTheSceneLoadsAndThePreferencesAreGivenBack) {

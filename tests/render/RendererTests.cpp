@@ -194,5 +194,29 @@ TEST_F(RendererTest, AMissingFontIsOneClearError) {
   EXPECT_EQ(std::get<std::string>(renderer), "font /nonexistent/Heavy.ttf: not found");
 }
 
+TEST_F(RendererTest, TheMainTextureRepeatsByItsScaleFromTheMeshsFirstUvCorner) {
+  engine::Camera* camera = SpawnCamera(Vec3(0.0f, 12.0f, -6.0f), Vec3(0.0f), kSky);
+  auto stripes = std::make_shared<engine::Texture>(2, 1);
+  stripes->SetPixel(0, 0, kRed);
+  stripes->SetPixel(1, 0, Rgba::FromBytes(0, 0, 255));
+  stripes->smooth = false;
+  auto material = engine::Material::Unlit("stripes", Rgba::FromBytes(255, 255, 255));
+  material->SetTexture(engine::ShaderProperty::kMainTex, stripes);
+  material->SetTextureScale(engine::ShaderProperty::kMainTex, Vec2(2.0f, 1.0f));
+  engine::MeshRenderer* plane = SpawnBox("Plane", Vec3(0.0f), Vec3(1.0f), material);
+  plane->mesh = engine::MakePlaneMesh(Vec2(8.0f, 8.0f));
+
+  const Frame frame = DrawFrame();
+  const Rgb8 red = ToRgb8(kRed), blue{0, 0, 255};
+  const struct {
+    float x;
+    Rgb8 colour;
+  } probes[] = {{-3.0f, red}, {-1.0f, blue}, {1.0f, red}, {3.0f, blue}};
+  for (const auto& probe : probes) {
+    const auto [x, y] = Pixel(*camera, Vec3(probe.x, 0.0f, 0.0f));
+    EXPECT_TRUE(PixelNear(frame, x, y, probe.colour)) << "world x " << probe.x;
+  }
+}
+
 }  // namespace
 }  // namespace render_tests

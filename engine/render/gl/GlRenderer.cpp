@@ -15,6 +15,7 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/gl/DriverAllocationScope.h"
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/OverlayGeometry.h"
 #include "engine/render/gl/TextLayout.h"
@@ -154,13 +155,7 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target) {
   glClear(GL_DEPTH_BUFFER_BIT);
 
   const Camera* camera = Camera::Main(scene);
-  if (camera) {
-    // The camera's background at the top, paling towards the horizon.
-    const Rgba top = camera->backgroundColor;
-    DrawSky(screen, top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
-  } else {
-    DrawSky(screen, settings_.skyTop, settings_.skyBottom);
-  }
+  if (!camera) DrawSky(screen, settings_.skyTop, settings_.skyBottom);
   if (camera) {
     View view;
     const Mat4 viewMatrix = camera->ViewMatrix();
@@ -174,6 +169,10 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CCW);
     DrawMeshes(scene, view, false);
+    // After the opaque meshes, so the depth test spares the pixels they cover: the camera's
+    // background at the top, paling towards the horizon.
+    const Rgba top = camera->backgroundColor;
+    DrawSky(screen, top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
     DrawMeshes(scene, view, true);
     DrawOverlays(scene, view);
   }
@@ -190,7 +189,7 @@ void GlRenderer::DrawSky(Vec2 screen, Rgba top, Rgba bottom) {
   std::vector<UiVertex> vertices;
   AppendUiRect(vertices, Rect{0.0f, 0.0f, screen.x, screen.y}, 0.0f, Rgba{bottom.r, bottom.g, bottom.b, 1.0f},
                Rgba{top.r, top.g, top.b, 1.0f});
-  DrawUiBatches(vertices, {Batch{textures_.White(), 0, static_cast<GLsizei>(vertices.size())}}, screen);
+  DrawUiBatches(vertices, {Batch{textures_.White(), 0, static_cast<GLsizei>(vertices.size())}}, screen, true);
 }
 
 void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
@@ -271,7 +270,10 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
       glVertexAttribDivisor(7 + i, 1);
     }
     const auto count = static_cast<GLsizei>(draw.instances.size());
-    glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    {
+      const DriverAllocationScope driverWork;
+      glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    }
     firstInstance += draw.instances.size();
     ++counts_.drawCalls;
     counts_.meshInstances += count;
@@ -401,7 +403,10 @@ void GlRenderer::DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, 
       glPolygonOffset(-1.0f, -4.0f);
     }
     glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    {
+      const DriverAllocationScope driverWork;
+      glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     ++counts_.drawCalls;
   }
@@ -435,27 +440,40 @@ void GlRenderer::DrawUi(Scene& scene, Vec2 screen) {
     }
   }
   counts_.uiQuads += static_cast<int>(vertices.size() / 6);
-  DrawUiBatches(vertices, batches, screen);
+  DrawUiBatches(vertices, batches, screen, false);
 }
 
-void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches, Vec2 screen) {
+void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches, Vec2 screen,
+                               bool sky) {
   if (vertices.empty()) return;
   uiProgram_.Use();
   glUniform2f(uiProgram_.Uniform("uScreen"), screen.x, screen.y);
+  // The sky is opaque and sits at the far plane, behind what is drawn; the UI lies over all.
+  glUniform1f(uiProgram_.Uniform("uDepth"), sky ? 1.0f : 0.0f);
   glBindVertexArray(uiArray_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                GL_STREAM_DRAW);
-  glDisable(GL_DEPTH_TEST);
+  if (sky) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDisable(GL_CULL_FACE);
-  SetBlending(true);
+  SetBlending(!sky);
   glActiveTexture(GL_TEXTURE0);
   for (const Batch& batch : batches) {
     glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    {
+      const DriverAllocationScope driverWork;
+      glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
     ++counts_.drawCalls;
   }
   SetBlending(false);
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace engine

@@ -40,8 +40,8 @@ struct GlFrameCounts {
   int uiQuads = 0;
 };
 
-/// Draws a scene with OpenGL ES 3.0: the sky, opaque meshes with toon shading (identical mesh and
-/// material drawn instanced), blob shadows, transparent meshes far to near, then ribbons, text
+/// Draws a scene with OpenGL ES 3.0: opaque meshes with toon shading (identical mesh and material
+/// drawn instanced), the sky behind them, blob shadows, transparent meshes far to near, then ribbons, text
 /// meshes, sprites and particles far to near, and last the UI canvases. Everything is seen from
 /// the scene's main camera, whose background colour is the sky; without one only the sky and the
 /// UI are drawn. Needs a current GL
@@ -69,7 +69,7 @@ class GlRenderer {
   void DrawOverlays(Scene& scene, const View& view);
   void DrawUi(Scene& scene, Vec2 screen);
   void DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, const std::vector<Batch>& batches, const View& view);
-  void DrawUiBatches(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches, Vec2 screen);
+  void DrawUiBatches(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches, Vec2 screen, bool sky);
 
   GlRendererSettings settings_;
   FontAtlas font_;

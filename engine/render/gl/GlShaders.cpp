@@ -115,6 +115,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aLocal;
 layout(location = 4) in vec4 aParams;
 uniform vec2 uScreen;
+uniform float uDepth;  // clip-space depth: 1 puts the sky behind everything already drawn
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLocal;
@@ -124,7 +125,7 @@ void main() {
   vColor = aColor;
   vLocal = aLocal;
   vParams = aParams;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 

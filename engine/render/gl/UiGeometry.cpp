@@ -58,7 +58,10 @@ void AppendUiText(std::vector<UiVertex>& out, const FontAtlas& font, const UiDra
                  tint, params);
     }
   };
-  if (outline > 0.0f) pass(text.outlineColor, outline);
+  // The outline belongs to the text: it fades with the text's own alpha as well.
+  Rgba outlineColor = text.outlineColor;
+  outlineColor.a *= text.color.a;
+  if (outline > 0.0f && outlineColor.a > 0.0f) pass(outlineColor, outline);
   pass(text.color, 0.0f);
 }
 

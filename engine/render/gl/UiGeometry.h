@@ -17,7 +17,8 @@ void AppendUiRect(std::vector<UiVertex>& out, const Rect& rect, float radiusPixe
 /// A UIImage item: its rect in its colour, alpha times the item's alpha.
 void AppendUiImage(std::vector<UiVertex>& out, const UiDrawItem& item);
 
-/// A UIText item: the outline pass (when it has one), then the glyphs, alphas times the item's.
+/// A UIText item: the outline pass (when it has one), then the glyphs, alphas times the item's;
+/// the outline's alpha also times the text colour's, so a text faded out takes its outline along.
 void AppendUiText(std::vector<UiVertex>& out, const FontAtlas& font, const UiDrawItem& item);
 
 }  // namespace engine

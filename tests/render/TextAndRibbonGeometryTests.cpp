@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/OverlayGeometry.h"
+#include "engine/render/gl/TextLayout.h"
+
+// The CPU side of text and ribbons: no GPU needed.
+
+namespace render_tests {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+const engine::FontAtlas& Font() {
+  static const engine::FontAtlas font = [] {
+    auto loaded = engine::FontAtlas::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    if (auto* error = std::get_if<std::string>(&loaded)) ADD_FAILURE() << *error;
+    return std::get<engine::FontAtlas>(std::move(loaded));
+  }();
+  return font;
+}
+
+TEST(FontAtlas, HasTheMultiplySignAndDrawsUnknownLettersAsTheMissingGlyphBox) {
+  const engine::FontAtlas& font = Font();
+  EXPECT_TRUE(font.Has(U'×'));
+  EXPECT_TRUE(font.Glyph(U'×').visible);
+  EXPECT_FALSE(font.Has(U'中'));
+  const engine::AtlasGlyph& box = font.Glyph(U'中');
+  EXPECT_TRUE(box.visible) << "a box, not a gap";
+  EXPECT_GT(box.advance, 0.0f);
+  EXPECT_FALSE(font.Glyph(U' ').visible);
+  EXPECT_GT(font.Glyph(U' ').advance, 0.0f);
+}
+
+TEST(TextLayout, TheAnchorPointOfTheBlockSitsAtTheOriginAndLinesLineUpByAlignment) {
+  const engine::FontAtlas& font = Font();
+  const std::u32string text = U"×70\n×7";
+  const struct {
+    engine::TextAnchor anchor;
+    Vec2 blockMinFraction;  // where the block's lower-left lands, as a fraction of its size
+  } cases[] = {{engine::TextAnchor::LowerLeft, {0.0f, 0.0f}},
+               {engine::TextAnchor::MiddleCenter, {-0.5f, -0.5f}},
+               {engine::TextAnchor::UpperRight, {-1.0f, -1.0f}}};
+  for (const auto& c : cases) {
+    const engine::TextBlock block = engine::LayOutText(font, text, c.anchor, engine::TextAlignment::Center, 1.2f);
+    ASSERT_EQ(block.glyphs.size(), 5u);
+    EXPECT_NEAR(block.size.y, 2.2f, 1e-5f) << "two lines 1.2 apart, each 1 tall";
+    Vec2 min(1e9f), max(-1e9f);
+    for (const engine::GlyphQuad& g : block.glyphs) {
+      min = glm::min(min, g.min);
+      max = glm::max(max, g.max);
+    }
+    const Vec2 centre = (min + max) * 0.5f;
+    const Vec2 expected = block.size * (c.blockMinFraction + Vec2(0.5f));
+    EXPECT_NEAR(centre.x, expected.x, 0.1f) << static_cast<int>(c.anchor);
+    EXPECT_NEAR(centre.y, expected.y, 0.15f) << static_cast<int>(c.anchor);
+  }
+  // Centred lines: the shorter second line starts right of the first.
+  const engine::TextBlock block = engine::LayOutText(font, text, engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, 1.0f);
+  EXPECT_GT(block.glyphs[3].min.x, block.glyphs[0].min.x);
+  const engine::TextBlock left = engine::LayOutText(font, text, engine::TextAnchor::MiddleCenter, engine::TextAlignment::Left, 1.0f);
+  EXPECT_FLOAT_EQ(left.glyphs[3].min.x, left.glyphs[0].min.x);
+}
+
+TEST(Ribbon, LiesAcrossTheViewKeepsItsWidthRoundCornersAndSkipsRepeatedPoints) {
+  const engine::ViewFrame above{Vec3(5.0f, 1000.0f, 5.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+  const Vec3 route[] = {Vec3(0.0f, 0.0f, 0.0f), Vec3(10.0f, 0.0f, 0.0f), Vec3(10.0f, 0.0f, 0.0f), Vec3(10.0f, 0.0f, 10.0f)};
+  std::vector<engine::OverlayVertex> vertices;
+  engine::AppendRibbon(vertices, route, 2.0f, false, above, engine::Rgba{});
+  ASSERT_EQ(vertices.size(), 12u) << "two segments of two triangles; the repeat adds none";
+  for (const engine::OverlayVertex& v : vertices) EXPECT_NEAR(v.position.y, 0.0f, 0.02f) << "flat, seen from high above";
+  // First segment runs along x: its corners are 1 either side in z.
+  EXPECT_NEAR(std::abs(vertices[0].position.z), 1.0f, 1e-3f);
+  // The mitred corner point is sqrt(2) out, so both legs keep their full width.
+  const Vec3 corner = vertices[1].position;
+  EXPECT_NEAR(glm::distance(corner, Vec3(10.0f, 0.0f, 0.0f)), std::sqrt(2.0f), 1e-3f);
+
+  std::vector<engine::OverlayVertex> none;
+  const Vec3 single[] = {Vec3(1.0f), Vec3(1.0f)};
+  engine::AppendRibbon(none, single, 1.0f, false, above, engine::Rgba{});
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace render_tests
