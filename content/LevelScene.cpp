@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ScriptTargets.h"
 #include "content/Tuning.h"
 #include "content/audio/SoundBank.h"
 #include "content/field/FieldBuilder.h"
@@ -139,6 +140,16 @@ std::optional<std::string> UseLevelJson(std::string text, std::string fileName) 
 std::optional<std::string> ValidateLevelJson() {
   const TuningFile& tuning = CurrentTuning();
   return Validate(tuning.json, tuning.fileName);
+}
+
+float FieldSurfaceY() {
+  const TuningFile& file = CurrentTuning();
+  try {
+    return Tuning(file.json, file.fileName).Child("field").Float("surfaceHeight");
+  } catch (const TuningError& error) {
+    engine::Log::Error(error.what());
+    return 0.0f;
+  }
 }
 
 void RegisterScenes(engine::SceneManager& scenes) { scenes.Register(0, "Level", BuildLevelScene); }

@@ -3,9 +3,6 @@
 namespace content {
 namespace {
 
-// The level's playing surface is a slab whose top is 2 units above the world origin.
-constexpr float kFieldSurfaceY = 2.0f;
-
 struct Target {
   std::string_view scriptName;
   std::string_view objectName;
@@ -13,8 +10,6 @@ struct Target {
 constexpr Target kTargets[] = {{"runner", "Runner"}, {"touchdown", "TouchDown_FINAL_"}};
 
 }  // namespace
-
-float FieldSurfaceY() { return kFieldSurfaceY; }
 
 bool IsScriptTarget(std::string_view which) { return !ScriptTargetObjectName(which).empty(); }
 

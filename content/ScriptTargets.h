@@ -7,7 +7,8 @@
 
 namespace content {
 
-/// World height (y, world units) of the field's playing surface, where a drawn route lies.
+/// World height (y, world units) of the field's playing surface, where a drawn route lies: the
+/// tuning in use's "field.surfaceHeight".
 float FieldSurfaceY();
 
 /// True for the names a touch script may use as a route point: "runner" and "touchdown".
