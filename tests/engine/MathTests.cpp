@@ -19,7 +19,9 @@ namespace {
 const Vec3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
 std::string Show(Vec3 v) {
-  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+  std::string text = "(";
+  text += std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+  return text;
 }
 
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float eps = 1e-4f) {

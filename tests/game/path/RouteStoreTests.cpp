@@ -99,7 +99,11 @@ class HighlightTest : public testing_support::SceneFixture {
   HighlightTest() {
     validity = Spawn<PathValidity>("PathValidity");
     engine::GameObject* parent = scene().CreateObject("Highlights");
-    for (int i = 0; i < 8; ++i) scene().CreateObject("H" + std::to_string(i), &parent->transform())->SetActive(false);
+    for (int i = 0; i < 8; ++i) {
+      std::string name = "H";
+      name += std::to_string(i);
+      scene().CreateObject(name, &parent->transform())->SetActive(false);
+    }
     start = scene().CreateObject("Start");
     start->SetActive(false);
     touchdown = scene().CreateObject("Touchdown");
