@@ -24,6 +24,7 @@
 #include "engine/physics/Raycast.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/ReferenceSkeleton.h"
 
 using namespace engine;
 
@@ -83,21 +84,7 @@ struct GameWorld {
     }
     for (float x : {-2.0f, 2.0f}) {
       GameObject* root = Object(scene, "Ragdoll", {x, 0.2f, 70});
-      auto bone = [&](const char* name, Transform* parent, Vec3 local) {
-        return &Object(scene, name, local, parent)->transform();
-      };
-      HumanoidBones b;
-      b.pelvis = bone("Pelvis", &root->transform(), {0, 1.0f, 0});
-      b.spine = bone("Spine", b.pelvis, {0, 0.2f, 0});
-      b.head = bone("Head", b.spine, {0, 0.4f, 0});
-      b.leftUpperArm = bone("LeftUpperArm", b.spine, {-0.2f, 0.35f, 0});
-      b.leftLowerArm = bone("LeftLowerArm", b.leftUpperArm, {-0.3f, 0, 0});
-      b.rightUpperArm = bone("RightUpperArm", b.spine, {0.2f, 0.35f, 0});
-      b.rightLowerArm = bone("RightLowerArm", b.rightUpperArm, {0.3f, 0, 0});
-      b.leftUpperLeg = bone("LeftUpperLeg", b.pelvis, {-0.12f, -0.05f, 0});
-      b.leftLowerLeg = bone("LeftLowerLeg", b.leftUpperLeg, {0, -0.45f, 0});
-      b.rightUpperLeg = bone("RightUpperLeg", b.pelvis, {0.12f, -0.05f, 0});
-      b.rightLowerLeg = bone("RightLowerLeg", b.rightUpperLeg, {0, -0.45f, 0});
+      HumanoidBones b = testing_support::BuildReferenceSkeleton(scene, root->transform());
       Ragdoll doll = BuildRagdoll(HumanoidRagdollParts(b, 11.0f));
       for (Rigidbody* part : doll.bodies) {
         // Drag and the spin limit are ours; without them both sides follow the same motion.

@@ -17,6 +17,7 @@
 #include "engine/physics/Raycast.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/ReferenceSkeleton.h"
 #include "support/SceneFixture.h"
 
 namespace physics_test {
@@ -83,26 +84,7 @@ class PhysicsTest : public testing_support::SceneFixture {
 
   /// A standing humanoid skeleton of about 1.8 units, `size` times that, facing +z at `feet`.
   engine::HumanoidBones Skeleton(engine::Vec3 feet, float size = 1.0f) {
-    using engine::Vec3;
-    engine::GameObject* root = Object("Ragdoll", feet);
-    auto bone = [&](const char* name, engine::Transform* parent, Vec3 local) {
-      engine::GameObject* object = scene().CreateObject(name, parent);
-      object->transform().localPosition = local * size;
-      return &object->transform();
-    };
-    engine::HumanoidBones b;
-    b.pelvis = bone("Pelvis", &root->transform(), {0, 1.0f, 0});
-    b.spine = bone("Spine", b.pelvis, {0, 0.2f, 0});
-    b.head = bone("Head", b.spine, {0, 0.4f, 0});
-    b.leftUpperArm = bone("LeftUpperArm", b.spine, {-0.2f, 0.35f, 0});
-    b.leftLowerArm = bone("LeftLowerArm", b.leftUpperArm, {-0.3f, 0, 0});
-    b.rightUpperArm = bone("RightUpperArm", b.spine, {0.2f, 0.35f, 0});
-    b.rightLowerArm = bone("RightLowerArm", b.rightUpperArm, {0.3f, 0, 0});
-    b.leftUpperLeg = bone("LeftUpperLeg", b.pelvis, {-0.12f, -0.05f, 0});
-    b.leftLowerLeg = bone("LeftLowerLeg", b.leftUpperLeg, {0, -0.45f, 0});
-    b.rightUpperLeg = bone("RightUpperLeg", b.pelvis, {0.12f, -0.05f, 0});
-    b.rightLowerLeg = bone("RightLowerLeg", b.rightUpperLeg, {0, -0.45f, 0});
-    return b;
+    return testing_support::BuildReferenceSkeleton(scene(), Object("Ragdoll", feet)->transform(), size);
   }
 
   /// Game gravity off, for tests about velocities alone.
