@@ -16,13 +16,9 @@
 #include "app/UserFile.h"
 #include "content/LevelScene.h"
 #include "content/ScriptTargets.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/camera/Camera.h"
-#include "engine/platform/GameEvents.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Preferences.h"
-#include "engine/platform/Random.h"
 
 namespace app {
 namespace {
@@ -75,13 +71,12 @@ App::App(AppOptions options, AppHooks hooks) : options_(std::move(options)), hoo
 }
 
 App::~App() {
-  // The game goes before the platform it draws with and the globals it was given.
+  // The game goes before the platform it draws with; the rumble before the haptics it feeds.
   script_.reset();
   events_.reset();
+  rumble_.reset();
   driver_.reset();
   runtime_.reset();
-  engine::Preferences::Use(nullptr);
-  engine::Audio::UseBackend(nullptr);
   target_.reset();
   renderer_.reset();
   rumble_.reset();
@@ -89,6 +84,9 @@ App::~App() {
 }
 
 int App::Run() {
+  // The runtime comes first: reading the inputs fills its preferences, seed and tuning.
+  runtime_ = std::make_unique<engine::Runtime>();
+  driver_ = std::make_unique<engine::FrameDriver>(*runtime_);
   if (auto status = ReadInputs()) return *status;
   if (auto status = StartPlatform()) return *status;
   StartGame();
@@ -160,49 +158,45 @@ std::optional<int> App::ReadInputs() {
   };
   if (options_.scriptFile) {
     auto text = ReadUserFile(*options_.scriptFile, kMaximumScriptBytes);
-    if (auto* error = std::get_if<FileError>(&text)) return refuse("endzone: --script " + error->message);
-    auto script = ParseTouchScript(std::get<std::string>(text), options_.scriptFile->string());
-    if (auto* error = std::get_if<std::string>(&script)) return refuse("endzone: --script " + *error);
-    scriptSteps_ = std::move(std::get<TouchScript>(script));
-  }
-  if (options_.contentFile) {
-    auto text = ReadUserFile(*options_.contentFile, kMaximumContentBytes);
-    if (auto* error = std::get_if<FileError>(&text)) return refuse("endzone: --content " + error->message);
-    if (auto error = content::UseLevelJson(std::move(std::get<std::string>(text)), options_.contentFile->string())) {
-      return refuse("endzone: --content " + *error);
-    }
-  } else {
-    // A run in the same process before may have swapped the tuning.
-    content::UseLevelJson(std::string(content::EmbeddedLevelJson()), "content/level.json");
+    if (text.HasError()) return refuse("endzone: --script " + text.GetError().message);
+    auto script = ParseTouchScript(text.Value(), options_.scriptFile->string());
+    if (script.HasError()) return refuse("endzone: --script " + script.GetError().message);
+    scriptSteps_ = std::move(script).Value();
   }
   if (options_.screenshotFile) {
     const auto writable = CheckWritablePath(*options_.screenshotFile);
-    if (const auto* error = std::get_if<FileError>(&writable)) return refuse("endzone: --screenshot " + error->message);
+    if (writable.HasError()) return refuse("endzone: --screenshot " + writable.GetError().message);
   }
 
   std::filesystem::path folder = options_.prefsFolder.value_or(DefaultDataFolder());
-  auto made = folder.empty() ? std::variant<std::monostate, FileError>(FileError{"no user data folder"})
-                             : EnsureFolder(folder);
-  if (auto* error = std::get_if<FileError>(&made)) {
-    if (options_.prefsFolder) return refuse("endzone: --prefs " + error->message);
-    engine::Log::Warning("preferences are kept for this run only: " + error->message);
+  const engine::Result<> made = folder.empty() ? engine::Error{"no user data folder"} : EnsureFolder(folder);
+  if (made.HasError()) {
+    if (options_.prefsFolder) return refuse("endzone: --prefs " + made.GetError().message);
+    engine::Log::Warning("preferences are kept for this run only: " + made.GetError().message);
   } else {
     preferences_ = std::make_unique<engine::FilePreferenceStore>(folder / "preferences.json");
-    engine::Preferences::Use(preferences_.get());
+    runtime_->UsePreferences(preferences_.get());
   }
-  if (options_.level) engine::Preferences::Store().SetInt(kLevelPreference, *options_.level);
+  // After the preferences: the check builds the saved level.
+  if (options_.contentFile) {
+    auto text = ReadUserFile(*options_.contentFile, kMaximumContentBytes);
+    if (text.HasError()) return refuse("endzone: --content " + text.GetError().message);
+    const auto used = content::UseLevelJson(std::move(text).Value(), options_.contentFile->string());
+    if (used.HasError()) return refuse("endzone: --content " + used.GetError().message);
+  }
+  // Stored only once every input is good, so a refused run changes nothing on disk.
+  if (options_.level) runtime_->Preferences().SetInt(kLevelPreference, *options_.level);
 
   if (options_.seed) {
-    engine::Random::Seed(*options_.seed);
+    runtime_->random.Seed(*options_.seed);
   } else {
     // Headless runs repeat; a person playing gets a new game each time.
-    engine::Random::Seed(options_.headless ? engine::Random::kDefaultSeed : std::random_device{}());
+    runtime_->random.Seed(options_.headless ? engine::RandomGenerator::kDefaultSeed : std::random_device{}());
   }
   return std::nullopt;
 }
 
 std::optional<int> App::StartPlatform() {
-  engine::Audio::UseBackend(nullptr);
   if (!options_.Renders()) return std::nullopt;
   // The mouse is one more finger; real fingers are not doubled as a mouse. Signals are ours.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
@@ -216,11 +210,11 @@ std::optional<int> App::StartPlatform() {
   settings.height = options_.size.height;
   settings.visible = !options_.headless;
   auto window = GlWindow::Open(settings);
-  if (auto* error = std::get_if<std::string>(&window)) {
-    hooks_.writeError(*error);
+  if (window.HasError()) {
+    hooks_.writeError(window.GetError().message);
     return kExitStartupFailed;
   }
-  window_ = std::move(std::get<std::unique_ptr<GlWindow>>(window));
+  window_ = std::move(window).Value();
 
   auto renderer = engine::GlRenderer::Create({});
   if (auto* error = std::get_if<std::string>(&renderer)) {
@@ -231,18 +225,16 @@ std::optional<int> App::StartPlatform() {
   target_ = std::make_unique<engine::GlRenderTarget>();
 
   if (!options_.headless) {
-    rumble_ = std::make_unique<SdlRumble>();
+    rumble_ = std::make_unique<SdlRumble>(runtime_->haptics);
     // OpenDefaultDevice warns by itself when there is no device; the null backend then stays.
-    if (auto device = engine::OpenAlBackend::OpenDefaultDevice()) engine::Audio::UseBackend(device);
+    if (auto device = engine::OpenAlBackend::OpenDefaultDevice()) runtime_->UseAudioBackend(device);
   }
   return std::nullopt;
 }
 
 void App::StartGame() {
-  runtime_ = std::make_unique<engine::Runtime>();
-  driver_ = std::make_unique<engine::FrameDriver>(*runtime_);
   SyncScreen();
-  if (options_.events) events_ = std::make_unique<EventStream>(runtime_->clock, hooks_.writeEvent);
+  if (options_.events) events_ = std::make_unique<EventStream>(runtime_->events, runtime_->clock, hooks_.writeEvent);
   if (scriptSteps_) {
     engine::Runtime& runtime = *runtime_;
     ScriptWorld world;
@@ -258,12 +250,12 @@ void App::StartGame() {
       return engine::Vec2(static_cast<float>(runtime.screen.width), static_cast<float>(runtime.screen.height));
     };
     world.fieldSurfaceY = content::FieldSurfaceY();
-    script_ = std::make_unique<ScriptPlayer>(std::move(*scriptSteps_), std::move(world));
+    script_ = std::make_unique<ScriptPlayer>(std::move(*scriptSteps_), std::move(world), runtime_->events);
   }
   if (renderer_) driver_->SetRenderHook([this](engine::Scene& scene) { RenderFrame(scene); });
 
-  runtime_->scenes.AddLoadListener([](engine::Scene& scene) {
-    engine::GameEvents::Emit("SceneLoad", {{"index", scene.BuildIndex()}});
+  runtime_->scenes.AddLoadListener([&events = runtime_->events](engine::Scene& scene) {
+    events.Emit("SceneLoad", {{"index", scene.BuildIndex()}});
   });
   hooks_.registerScenes(runtime_->scenes);
   runtime_->scenes.LoadSceneNow(0);
@@ -339,10 +331,10 @@ int App::Finish(int status) {
   if (options_.screenshotFile && renderer_) {
     if (!drewAFrame_) RenderFrame(runtime_->ActiveScene());
     const std::string png = EncodePng(target_->ReadPixels(), target_->Width(), target_->Height());
-    auto written = png.empty() ? std::variant<std::monostate, FileError>(FileError{"no frame was drawn"})
-                               : WriteUserFile(*options_.screenshotFile, png);
-    if (auto* error = std::get_if<FileError>(&written)) {
-      hooks_.writeError("endzone: --screenshot " + error->message);
+    const engine::Result<> written =
+        png.empty() ? engine::Error{"no frame was drawn"} : WriteUserFile(*options_.screenshotFile, png);
+    if (written.HasError()) {
+      hooks_.writeError("endzone: --screenshot " + written.GetError().message);
       if (status == kExitDone) status = kExitStartupFailed;
     }
   }

@@ -63,12 +63,12 @@ std::string Quoted(std::string_view text) {
 
 std::string_view UsageText() { return kUsage; }
 
-std::variant<AppOptions, UsageError> ParseArguments(std::span<const std::string_view> arguments) {
+engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> arguments) {
   AppOptions options;
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view flag = arguments[i];
-    if (!seen.insert(flag).second) return UsageError{"endzone: " + std::string(flag) + " is given twice"};
+    if (!seen.insert(flag).second) return engine::Error{"endzone: " + std::string(flag) + " is given twice"};
 
     // Switches take no value.
     if (flag == "--headless") { options.headless = true; continue; }
@@ -79,11 +79,11 @@ std::variant<AppOptions, UsageError> ParseArguments(std::span<const std::string_
 
     static const std::set<std::string_view> kValued{"--frames", "--seed",       "--prefs", "--level",  "--script",
                                                     "--screenshot", "--size", "--content"};
-    if (!kValued.contains(flag)) return UsageError{"endzone: unknown flag " + Quoted(flag) + " (see --help)"};
-    if (i + 1 >= arguments.size()) return UsageError{"endzone: " + std::string(flag) + " needs a value"};
+    if (!kValued.contains(flag)) return engine::Error{"endzone: unknown flag " + Quoted(flag) + " (see --help)"};
+    if (i + 1 >= arguments.size()) return engine::Error{"endzone: " + std::string(flag) + " needs a value"};
     const std::string_view value = arguments[++i];
     const auto bad = [&](std::string_view wants) {
-      return UsageError{"endzone: " + std::string(flag) + " takes " + std::string(wants) + ", not " + Quoted(value)};
+      return engine::Error{"endzone: " + std::string(flag) + " takes " + std::string(wants) + ", not " + Quoted(value)};
     };
     const auto path = [&]() -> std::optional<std::filesystem::path> {
       if (value.empty()) return std::nullopt;

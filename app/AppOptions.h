@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/Result.h"
+
 namespace app {
 
 /// Screen size in pixels.
@@ -35,14 +37,10 @@ struct AppOptions {
   bool Renders() const { return !headless || render || screenshotFile.has_value(); }
 };
 
-/// One line for stderr saying what was wrong with the command line (exit status 2).
-struct UsageError {
-  std::string message;
-};
-
 /// Reads the flags after the program name. Every value is checked here, at the boundary: an
-/// unknown flag, a missing or malformed value or a repeated flag gives a UsageError.
-std::variant<AppOptions, UsageError> ParseArguments(std::span<const std::string_view> arguments);
+/// unknown flag, a missing or malformed value or a repeated flag gives an error of one line for
+/// stderr (exit status 2).
+engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> arguments);
 
 /// The text `--help` prints: every flag with its value and meaning.
 std::string_view UsageText();

@@ -5,9 +5,10 @@
 
 namespace app {
 
-EventStream::EventStream(const engine::Clock& clock, std::function<void(std::string_view line)> writeLine)
-    : clock_(clock), writeLine_(std::move(writeLine)) {
-  listener_ = engine::GameEvents::AddListener([this](std::string_view name, const engine::GameEvents::Fields& fields) {
+EventStream::EventStream(engine::EventBus& events, const engine::Clock& clock,
+                         std::function<void(std::string_view line)> writeLine)
+    : events_(events), clock_(clock), writeLine_(std::move(writeLine)) {
+  listener_ = events_.AddListener([this](std::string_view name, const engine::GameEvents::Fields& fields) {
     // Ordered, so the frame, the times and the name lead every line whatever the fields are.
     nlohmann::ordered_json line;
     line["frame"] = clock_.FrameCount();
@@ -22,6 +23,6 @@ EventStream::EventStream(const engine::Clock& clock, std::function<void(std::str
   });
 }
 
-EventStream::~EventStream() { engine::GameEvents::RemoveListener(listener_); }
+EventStream::~EventStream() { events_.RemoveListener(listener_); }
 
 }  // namespace app

@@ -12,13 +12,15 @@ namespace app {
 /// time and real time of `clock` in seconds. Listens from construction to destruction.
 class EventStream {
  public:
-  /// `writeLine` receives each line without its newline; `clock` must outlive the stream.
-  EventStream(const engine::Clock& clock, std::function<void(std::string_view line)> writeLine);
+  /// Listens to `events`; `writeLine` receives each line without its newline; `events` and
+  /// `clock` must outlive the stream.
+  EventStream(engine::EventBus& events, const engine::Clock& clock, std::function<void(std::string_view line)> writeLine);
   ~EventStream();
   EventStream(const EventStream&) = delete;
   EventStream& operator=(const EventStream&) = delete;
 
  private:
+  engine::EventBus& events_;
   const engine::Clock& clock_;
   std::function<void(std::string_view)> writeLine_;
   engine::GameEvents::ListenerId listener_ = 0;

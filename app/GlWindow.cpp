@@ -15,10 +15,10 @@ std::string GlString(GLenum name) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::Open(const Settings& settings) {
+engine::Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Settings& settings) {
   const engine::DriverAllocationScope driverSetUp;  // what the driver keeps is not ours
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return std::string("endzone: no video driver (") + SDL_GetError() + ")";
+    return engine::Error{std::string("endzone: no video driver (") + SDL_GetError() + ")"};
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -37,14 +37,14 @@ std::variant<std::unique_ptr<GlWindow>, std::string> GlWindow::Open(const Settin
   if (!window) {
     const std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return "endzone: cannot open a window (" + error + ")";
+    return engine::Error{"endzone: cannot open a window (" + error + ")"};
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     const std::string error = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return "endzone: no OpenGL ES 3.0 driver (" + error + ")";
+    return engine::Error{"endzone: no OpenGL ES 3.0 driver (" + error + ")"};
   }
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(settings.visible ? 1 : 0);

@@ -7,6 +7,8 @@
 
 #include "engine/math/Vec.h"
 
+#include "engine/core/Result.h"
+
 namespace app {
 
 /// An SDL window with an OpenGL ES 3.0 context, current on this thread for the window's life.
@@ -24,7 +26,7 @@ class GlWindow {
 
   /// Initialises SDL's video and opens the window and context; the error is one line saying
   /// what is missing (no video driver, no GLES 3 driver).
-  static std::variant<std::unique_ptr<GlWindow>, std::string> Open(const Settings& settings);
+  static engine::Result<std::unique_ptr<GlWindow>> Open(const Settings& settings);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;

@@ -1,5 +1,7 @@
 #include "app/ScriptPlayer.h"
 
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -31,13 +33,16 @@ engine::Vec2 SwipeVector(SwipeDirection direction) {
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(TouchScript script, ScriptWorld world)
-    : script_(std::move(script)), world_(std::move(world)) {
-  listener_ = engine::GameEvents::AddListener(
+    : ScriptPlayer(std::move(script), std::move(world), engine::Runtime::Current().events) {}
+
+ScriptPlayer::ScriptPlayer(TouchScript script, ScriptWorld world, engine::EventBus& events)
+    : script_(std::move(script)), world_(std::move(world)), eventBus_(events) {
+  listener_ = eventBus_.AddListener(
       [this](std::string_view name, const engine::GameEvents::Fields& fields) { events_.emplace_back(name, fields); });
   BeginStep(0, 0.0);
 }
 
-ScriptPlayer::~ScriptPlayer() { engine::GameEvents::RemoveListener(listener_); }
+ScriptPlayer::~ScriptPlayer() { eventBus_.RemoveListener(listener_); }
 
 ScriptPlayer::FrameResult ScriptPlayer::NextFrame(double frameRealtime) {
   while (stepIndex_ < script_.steps.size()) {

@@ -42,7 +42,10 @@ class ScriptPlayer {
  public:
   using FrameResult = std::variant<std::vector<engine::Touch>, ScriptFinished, ScriptFailed>;
 
+  /// Listens to the events of `events` (the current runtime's when not given), which must
+  /// outlive the player.
   ScriptPlayer(TouchScript script, ScriptWorld world);
+  ScriptPlayer(TouchScript script, ScriptWorld world, engine::EventBus& events);
   ~ScriptPlayer();
   ScriptPlayer(const ScriptPlayer&) = delete;
   ScriptPlayer& operator=(const ScriptPlayer&) = delete;
@@ -83,6 +86,7 @@ class ScriptPlayer {
 
   TouchScript script_;
   ScriptWorld world_;
+  engine::EventBus& eventBus_;
   engine::GameEvents::ListenerId listener_ = 0;
   // Events (name, fields) emitted since the current step began.
   std::vector<std::pair<std::string, engine::GameEvents::Fields>> events_;

@@ -1,6 +1,5 @@
 #include "app/SdlRumble.h"
 
-#include "engine/platform/Haptics.h"
 
 namespace app {
 namespace {
@@ -8,7 +7,7 @@ constexpr float kPulseStrength = 0.6f;  // 0..1
 constexpr Uint32 kPulseMilliseconds = 40;
 }  // namespace
 
-SdlRumble::SdlRumble() {
+SdlRumble::SdlRumble(engine::HapticsService& haptics) : haptics_(haptics) {
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
   if (SDL_NumHaptics() > 0) haptic_ = SDL_HapticOpen(0);
   if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
@@ -17,13 +16,13 @@ SdlRumble::SdlRumble() {
   }
   if (haptic_) {
     SDL_Haptic* haptic = haptic_;
-    engine::Haptics::SetBackend([haptic] { SDL_HapticRumblePlay(haptic, kPulseStrength, kPulseMilliseconds); });
+    haptics_.SetBackend([haptic] { SDL_HapticRumblePlay(haptic, kPulseStrength, kPulseMilliseconds); });
   }
 }
 
 SdlRumble::~SdlRumble() {
   if (haptic_) {
-    engine::Haptics::SetBackend({});
+    haptics_.SetBackend({});
     SDL_HapticClose(haptic_);
   }
   SDL_QuitSubSystem(SDL_INIT_HAPTIC);

@@ -1,13 +1,15 @@
 #pragma once
 #include <SDL.h>
 
+#include "engine/platform/HapticsService.h"
+
 namespace app {
 
-/// Plugs the device's rumble into engine::Haptics when SDL finds one (phones, gamepads); without
-/// one pulses are only counted. Unplugs on destruction.
+/// Plugs the device's rumble into a runtime's haptics when SDL finds one (phones, gamepads);
+/// without one pulses are only counted. Unplugs on destruction; `haptics` must outlive it.
 class SdlRumble {
  public:
-  SdlRumble();
+  explicit SdlRumble(engine::HapticsService& haptics);
   ~SdlRumble();
   SdlRumble(const SdlRumble&) = delete;
   SdlRumble& operator=(const SdlRumble&) = delete;
@@ -15,6 +17,7 @@ class SdlRumble {
   bool HasDevice() const { return haptic_ != nullptr; }
 
  private:
+  engine::HapticsService& haptics_;
   SDL_Haptic* haptic_ = nullptr;
 };
 

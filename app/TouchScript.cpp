@@ -195,19 +195,19 @@ std::string_view StepKindName(const ScriptStep& step) {
   return kStepKinds[step.index()];
 }
 
-std::variant<TouchScript, std::string> ParseTouchScript(std::string_view text, std::string_view fileName) {
+engine::Result<TouchScript> ParseTouchScript(std::string_view text, std::string_view fileName) {
   const std::string file(fileName);
   const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return file + ": not valid JSON";
-  if (!json.is_object() || !json.contains("steps")) return file + ": a touch script is an object {\"steps\": [...]}";
-  if (auto problem = OnlyKeys(json, {"steps"}); !problem.empty()) return file + ": " + problem;
-  if (!json["steps"].is_array()) return file + ": \"steps\" must be a list";
+  if (json.is_discarded()) return engine::Error{file + ": not valid JSON"};
+  if (!json.is_object() || !json.contains("steps")) return engine::Error{file + ": a touch script is an object {\"steps\": [...]}"};
+  if (auto problem = OnlyKeys(json, {"steps"}); !problem.empty()) return engine::Error{file + ": " + problem};
+  if (!json["steps"].is_array()) return engine::Error{file + ": \"steps\" must be a list"};
   TouchScript script;
   const Json& steps = json["steps"];
   for (std::size_t i = 0; i < steps.size(); ++i) {
     ScriptStep step;
     if (auto problem = ParseStep(steps[i], step); !problem.empty()) {
-      return file + ": step " + std::to_string(i + 1) + ": " + problem;
+      return engine::Error{file + ": step " + std::to_string(i + 1) + ": " + problem};
     }
     script.steps.push_back(std::move(step));
   }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vec.h"
 
@@ -74,6 +75,6 @@ std::string_view StepKindName(const ScriptStep& step);
 
 /// Parses and checks a script. `fileName` only names the file in the error line, which says
 /// which step and key is wrong. Nothing throws.
-std::variant<TouchScript, std::string> ParseTouchScript(std::string_view text, std::string_view fileName);
+engine::Result<TouchScript> ParseTouchScript(std::string_view text, std::string_view fileName);
 
 }  // namespace app

@@ -12,18 +12,18 @@
 namespace app {
 namespace {
 
-FileError Problem(const std::filesystem::path& path, const std::string& what) {
-  return FileError{path.string() + ": " + what};
+engine::Error Problem(const std::filesystem::path& path, const std::string& what) {
+  return engine::Error{path.string() + ": " + what};
 }
 
 }  // namespace
 
-std::variant<std::string, FileError> ReadUserFile(const std::filesystem::path& path, std::size_t maximumBytes) {
+engine::Result<std::string> ReadUserFile(const std::filesystem::path& path, std::size_t maximumBytes) {
   // Non-blocking, so a pipe or device named by mistake cannot hang the open; it is refused below.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Problem(path, std::strerror(errno));
   struct stat info {};
-  std::variant<std::string, FileError> result = std::string();
+  engine::Result<std::string> result = std::string();
   if (::fstat(fd, &info) != 0) {
     result = Problem(path, std::strerror(errno));
   } else if (!S_ISREG(info.st_mode)) {
@@ -46,32 +46,32 @@ std::variant<std::string, FileError> ReadUserFile(const std::filesystem::path& p
   return result;
 }
 
-std::variant<std::monostate, FileError> CheckWritablePath(const std::filesystem::path& path) {
+engine::Result<> CheckWritablePath(const std::filesystem::path& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return Problem(path, "is a folder");
   const std::filesystem::path folder = path.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
     return Problem(path, "its folder " + folder.string() + " does not exist");
   }
-  return std::monostate{};
+  return {};
 }
 
-std::variant<std::monostate, FileError> WriteUserFile(const std::filesystem::path& path, const std::string& bytes) {
+engine::Result<> WriteUserFile(const std::filesystem::path& path, const std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return Problem(path, std::strerror(errno));
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) return Problem(path, "could not be written");
-  return std::monostate{};
+  return {};
 }
 
-std::variant<std::monostate, FileError> EnsureFolder(const std::filesystem::path& folder) {
+engine::Result<> EnsureFolder(const std::filesystem::path& folder) {
   std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return std::monostate{};
+  if (std::filesystem::is_directory(folder, error)) return {};
   if (std::filesystem::exists(folder, error)) return Problem(folder, "is not a folder");
   std::filesystem::create_directories(folder, error);
   if (error) return Problem(folder, "cannot be made: " + error.message());
-  return std::monostate{};
+  return {};
 }
 
 }  // namespace app

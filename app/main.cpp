@@ -8,12 +8,12 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  auto parsed = app::ParseArguments(arguments);
-  if (const auto* error = std::get_if<app::UsageError>(&parsed)) {
-    std::fprintf(stderr, "%s\n", error->message.c_str());
+  const auto parsed = app::ParseArguments(arguments);
+  if (parsed.HasError()) {
+    std::fprintf(stderr, "%s\n", parsed.GetError().message.c_str());
     return app::kExitBadInput;
   }
-  const app::AppOptions& options = std::get<app::AppOptions>(parsed);
+  const app::AppOptions& options = parsed.Value();
   if (options.help) {
     std::fputs(app::UsageText().data(), stdout);
     return app::kExitDone;

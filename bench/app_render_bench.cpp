@@ -164,11 +164,11 @@ struct Offscreen {
   Offscreen() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     auto opened = app::GlWindow::Open({390, 844, false, "bench"});
-    if (auto* error = std::get_if<std::string>(&opened)) {
-      std::fprintf(stderr, "%s\n", error->c_str());
+    if (opened.HasError()) {
+      std::fprintf(stderr, "%s\n", opened.GetError().message.c_str());
       return;
     }
-    window = std::move(std::get<std::unique_ptr<app::GlWindow>>(opened));
+    window = std::move(opened).Value();
     auto made = engine::GlRenderer::Create({});
     if (auto* error = std::get_if<std::string>(&made)) {
       std::fprintf(stderr, "%s\n", error->c_str());

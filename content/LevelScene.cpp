@@ -10,6 +10,7 @@
 #include "content/scene/Hud.h"
 #include "content/scene/RunnerStandIn.h"
 #include "content/scene/SceneHelpers.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/render/LineRenderer.h"
@@ -27,15 +28,14 @@ namespace content {
 
 namespace {
 
+// The tuning file a runtime's level scenes are built from: the built-in one unless --content
+// gave another. Kept per runtime, so a content check in a scratch runtime changes nothing here.
 struct TuningFile {
-  nlohmann::json json;
+  nlohmann::json json = nlohmann::json::parse(EmbeddedLevelJson(), nullptr, false);
   std::string fileName = "content/level.json";
 };
 
-TuningFile& CurrentTuning() {
-  static TuningFile tuning{nlohmann::json::parse(EmbeddedLevelJson(), nullptr, false)};
-  return tuning;
-}
+TuningFile& CurrentTuning() { return engine::Runtime::Current().Service<TuningFile>(); }
 
 void ApplyLayers(engine::Scene& scene, const Tuning& tuning) {
   const nlohmann::json& layers = tuning.Raw("layers");
@@ -105,39 +105,52 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   phases->postLevelCamera = cameras.postLevel;
 }
 
+// A TuningError here (a level the check did not build reads a bad value) goes to the scene
+// manager, which logs it and leaves an empty scene rather than a half-built one.
 void BuildLevelScene(engine::Scene& scene) {
   const TuningFile& file = CurrentTuning();
-  try {
-    BuildLevel(scene, Tuning(file.json, file.fileName));
-  } catch (const TuningError& error) {
-    // Validated before the first load; a failure here means the file changed its meaning.
-    engine::Log::Error(error.what());
-  }
+  BuildLevel(scene, Tuning(file.json, file.fileName));
 }
 
-std::optional<std::string> Validate(const nlohmann::json& json, const std::string& fileName) {
-  if (json.is_discarded() || !json.is_object()) return fileName + ": not a JSON object";
+engine::Result<> Validate(const nlohmann::json& json, const std::string& fileName) {
+  if (json.is_discarded() || !json.is_object()) return engine::Error{fileName + ": not a JSON object"};
   // Build the whole level once in a scratch runtime: every key the scene reads is checked.
-  try {
-    engine::Runtime scratch;
-    scratch.scenes.Register(0, "Check", [&](engine::Scene& scene) { BuildLevel(scene, Tuning(json, fileName)); });
-    scratch.scenes.LoadSceneNow(0);
-  } catch (const TuningError& error) {
-    return std::string(error.what());
+  // The scratch runtime has its own services, events, preferences and random generator, so the
+  // check disturbs nothing of a game that runs meanwhile; it reads the level the game would load.
+  engine::Runtime* game = engine::Runtime::HasCurrent() ? &engine::Runtime::Current() : nullptr;
+  engine::Result<> outcome;
+  engine::Runtime scratch;
+  if (game) {
+    scratch.Preferences().SetInt("LevelNumber", game->Preferences().GetInt("LevelNumber", 1));
+    // Warnings reach the game's log; the failure itself is the returned text, not a log line.
+    scratch.logSink = [game](engine::LogLevel level, std::string_view text) {
+      if (level == engine::LogLevel::Error) return;
+      const engine::Runtime::CurrentScope outer = game->MakeCurrent();
+      level == engine::LogLevel::Info ? engine::Log::Info(text) : engine::Log::Warning(text);
+    };
   }
-  return std::nullopt;
+  scratch.scenes.Register(0, "Check", [&](engine::Scene& scene) {
+    try {
+      BuildLevel(scene, Tuning(json, fileName));
+    } catch (const TuningError& failure) {
+      outcome = engine::Error{failure.what()};
+      throw;
+    }
+  });
+  scratch.scenes.LoadSceneNow(0);
+  return outcome;
 }
 
 }  // namespace
 
-std::optional<std::string> UseLevelJson(std::string text, std::string fileName) {
+engine::Result<> UseLevelJson(std::string text, std::string fileName) {
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (auto error = Validate(json, fileName)) return error;
+  if (auto checked = Validate(json, fileName); checked.HasError()) return checked;
   CurrentTuning() = TuningFile{std::move(json), std::move(fileName)};
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> ValidateLevelJson() {
+engine::Result<> ValidateLevelJson() {
   const TuningFile& tuning = CurrentTuning();
   return Validate(tuning.json, tuning.fileName);
 }

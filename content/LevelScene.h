@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -10,13 +11,13 @@ namespace content {
 /// The level tuning file compiled into the executable.
 std::string_view EmbeddedLevelJson();
 
-/// Replaces the compiled-in tuning with `text` (read from `fileName`, which names the file in
-/// messages). Returns an error line when the text is not a valid tuning file; the old tuning then
-/// stays in use.
-std::optional<std::string> UseLevelJson(std::string text, std::string fileName);
+/// Replaces the current runtime's tuning (the compiled-in file until then) with `text`, read from
+/// `fileName`, which names the file in messages. Fails with an error line when the text is not a
+/// valid tuning file; the old tuning then stays in use.
+engine::Result<> UseLevelJson(std::string text, std::string fileName);
 
-/// Checks the tuning in use (compiled-in or replaced); an error line names the file and the key.
-std::optional<std::string> ValidateLevelJson();
+/// Checks the current runtime's tuning; an error line names the file and the key.
+engine::Result<> ValidateLevelJson();
 
 /// Registers the game's scenes with the scene manager (the level scene is build index 0).
 void RegisterScenes(engine::SceneManager& scenes);

@@ -9,7 +9,7 @@ namespace engine {
 
 void AnimationSystem::Register(Animator& animator) { animators_.emplace_back(&animator); }
 
-void AnimationSystem::AnimationStep(const Clock& clock) {
+void AnimationSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
   std::erase_if(animators_, [](const Ref<Animator>& animator) { return !animator; });
   std::erase_if(reportedUnheard_, [](const auto& entry) { return !entry.first; });
   pending_.clear();

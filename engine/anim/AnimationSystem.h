@@ -21,7 +21,8 @@ class AnimationSystem final : public SceneSystem {
   /// Animators call this once, when they wake; the entry lapses when the animator is deleted.
   void Register(Animator& animator);
 
-  void AnimationStep(const Clock& clock) override;
+  FrameStages Stages() const override { return {FrameStage::Animation}; }
+  void RunStage(FrameStage stage, const Clock& clock) override;
 
  private:
   struct PendingEvent {

@@ -1,21 +1,10 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::Audio {
-namespace {
 
-std::shared_ptr<AudioBackend>& Current() {
-  static std::shared_ptr<AudioBackend> current = std::make_shared<NullAudioBackend>();
-  return current;
-}
-
-}  // namespace
-
-void UseBackend(std::shared_ptr<AudioBackend> backend) {
-  Current() = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
-}
-
-std::shared_ptr<AudioBackend> CurrentBackend() { return Current(); }
+void UseBackend(std::shared_ptr<AudioBackend> backend) { Runtime::Current().UseAudioBackend(std::move(backend)); }
+const std::shared_ptr<AudioBackend>& CurrentBackend() { return Runtime::Current().AudioBackend(); }
 
 }  // namespace engine::Audio

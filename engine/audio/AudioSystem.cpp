@@ -14,7 +14,7 @@ void AudioSystem::Add(AudioSource& source) {
 
 void AudioSystem::Remove(AudioSource& source) { std::erase(sources_, &source); }
 
-void AudioSystem::TweenStep(const Clock& clock) {
+void AudioSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
   for (AudioSource* source : sources_) source->Sync();
   // Sound runs in real time; the time scale reaches it only through the pitch the game sets.
   Audio::CurrentBackend()->Update(clock.UnscaledDeltaTime());

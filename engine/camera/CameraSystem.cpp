@@ -32,7 +32,7 @@ VirtualCamera* CameraSystem::PickLive() const {
   return best;
 }
 
-void CameraSystem::CameraStep(const Clock& clock) {
+void CameraSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
   const float dt = clock.DeltaTime();
   std::erase_if(cameras_, [](const Ref<VirtualCamera>& camera) { return !camera; });
   std::erase_if(groups_, [](const Ref<CameraTargetGroup>& group) { return !group; });

@@ -56,7 +56,8 @@ class CameraSystem final : public SceneSystem {
   /// A fresh, ever-growing number for a virtual camera's claim to ties.
   std::uint64_t NextClaimOrder() { return ++claims_; }
 
-  void CameraStep(const Clock& clock) override;
+  FrameStages Stages() const override { return {FrameStage::Cameras}; }
+  void RunStage(FrameStage stage, const Clock& clock) override;
 
  private:
   struct Blend {

@@ -20,50 +20,78 @@ void FrameDriver::ForEachStarted(Scene& scene, Hook hook) {
   }
 }
 
-void FrameDriver::StepFrame(float realDeltaSeconds, std::vector<Touch> touches, MouseState mouse) {
+void FrameDriver::StartNewComponents(Scene& scene) {
+  const std::vector<Component*>& components = scene.ComponentsInOrder();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i];
+    if (c->live_ && !c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void FrameDriver::RunSystems(FrameStage stage, Scene& scene) {
+  // Systems made during the walk (first use inside a hook) join from the next frame's walk.
+  const std::vector<SceneSystem*>& systems = scene.SystemsIn(stage);
+  for (std::size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->RunStage(stage, runtime_.clock);
+}
+
+void FrameDriver::RunStage(FrameStage stage, Scene& scene) {
   Clock& clock = runtime_.clock;
-  clock.BeginFrame(realDeltaSeconds);
+  switch (stage) {
+    case FrameStage::Time: clock.BeginFrame(realDelta_); break;
+    case FrameStage::Input:
+      runtime_.input.BeginFrame(std::move(touches_), mouse_);
+      runtime_.input.DispatchFingerDown();
+      break;
+    case FrameStage::Start: StartNewComponents(scene); break;
+    case FrameStage::FixedUpdate: ForEachStarted(scene, [](Component& c) { c.FixedUpdate(); }); break;
+    case FrameStage::Update: ForEachStarted(scene, [](Component& c) { c.Update(); }); break;
+    case FrameStage::Routines:
+      scene.Routines().Step();
+      scene.Delayed().RunDue(clock.Time());
+      break;
+    case FrameStage::LateUpdate: ForEachStarted(scene, [](Component& c) { c.LateUpdate(); }); break;
+    case FrameStage::Render:
+      if (render_) render_(scene);
+      break;
+    case FrameStage::EndOfFrame: runtime_.scenes.FinishFrame(); return;  // the scene may be gone
+    default: break;  // the systems' stages
+  }
+  RunSystems(stage, scene);
+}
 
-  runtime_.input.BeginFrame(std::move(touches), mouse);
-  runtime_.input.DispatchFingerDown();
-
+void FrameDriver::StepFrame(float realDeltaSeconds, std::vector<Touch> touches, MouseState mouse) {
+  const Runtime::CurrentScope current = runtime_.MakeCurrent();
+  realDelta_ = realDeltaSeconds;
+  touches_ = std::move(touches);
+  mouse_ = mouse;
+  Clock& clock = runtime_.clock;
   Scene& scene = runtime_.ActiveScene();
-  {
-    const std::vector<Component*>& components = scene.ComponentsInOrder();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-      Component* c = components[i];
-      if (c->live_ && !c->started_) {
-        c->started_ = true;
-        c->Start();
+  for (FrameStage stage : kFrameStages) {
+    if (stage == FrameStage::FixedUpdate) {
+      // The fixed steps: FixedUpdate then Physics, as many times as the game time asks for.
+      // A time scale set to 0 inside a step takes effect from the next frame.
+      if (clock.TimeScale() <= 0.0f) continue;
+      accumulator_ += clock.DeltaTime();
+      const double step = clock.FixedDeltaTime();
+      while (accumulator_ + kStepEpsilon >= step) {
+        accumulator_ -= step;
+        clock.SetInFixedStep(true);
+        RunStage(FrameStage::FixedUpdate, scene);
+        RunStage(FrameStage::Physics, scene);
+        clock.SetInFixedStep(false);
       }
+      continue;
     }
+    if (stage == FrameStage::Physics) continue;  // run inside the fixed steps above
+    RunStage(stage, scene);
   }
-
-  if (clock.TimeScale() > 0.0f) {
-    accumulator_ += clock.DeltaTime();
-    const double step = clock.FixedDeltaTime();
-    while (accumulator_ + kStepEpsilon >= step) {
-      accumulator_ -= step;
-      clock.SetInFixedStep(true);
-      ForEachStarted(scene, [](Component& c) { c.FixedUpdate(); });
-      for (std::size_t i = 0; i < scene.Systems().size(); ++i) scene.Systems()[i]->PhysicsStep(clock.FixedDeltaTime());
-      clock.SetInFixedStep(false);
-    }
-  }
-
-  ForEachStarted(scene, [](Component& c) { c.Update(); });
-  scene.Routines().Step();
-  scene.Delayed().RunDue(clock.Time());
-  for (std::size_t i = 0; i < scene.Systems().size(); ++i) scene.Systems()[i]->TweenStep(clock);
-  for (std::size_t i = 0; i < scene.Systems().size(); ++i) scene.Systems()[i]->AnimationStep(clock);
-  ForEachStarted(scene, [](Component& c) { c.LateUpdate(); });
-  for (std::size_t i = 0; i < scene.Systems().size(); ++i) scene.Systems()[i]->CameraStep(clock);
-  if (render_) render_(scene);
-
-  runtime_.scenes.FinishFrame();
 }
 
 void FrameDriver::SetAppPaused(bool paused) {
+  const Runtime::CurrentScope current = runtime_.MakeCurrent();
   Scene& scene = runtime_.ActiveScene();
   if (paused) runtime_.input.Clear();
   const std::vector<Component*>& components = scene.ComponentsInOrder();

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/FrameStage.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -9,11 +10,10 @@ namespace engine {
 class Runtime;
 class Scene;
 
-/// The one frame loop, shared by the app and the tests. Each `StepFrame` runs, in order: time;
-/// input (records, then finger-down subscribers); Start of new components; fixed steps
-/// (FixedUpdate, then each system's physics step with its contact callbacks); Update; due
-/// routines and delayed calls; tweens; animation; LateUpdate; cameras; render; end-of-frame
-/// destruction and scene load.
+/// The one frame loop, shared by the app and the tests. Each `StepFrame` makes its runtime
+/// current and runs the stages of `kFrameStages` in order: the driver's own work for a stage (the
+/// clock, input, the components' hooks, routines and delayed calls, the render hook, the frame's
+/// end), then every scene system that runs in it.
 class FrameDriver {
  public:
   explicit FrameDriver(Runtime& runtime) : runtime_(runtime) {}
@@ -30,9 +30,15 @@ class FrameDriver {
  private:
   template <class Hook>
   void ForEachStarted(Scene& scene, Hook hook);
+  void RunStage(FrameStage stage, Scene& scene);
+  void RunSystems(FrameStage stage, Scene& scene);
+  void StartNewComponents(Scene& scene);
 
   Runtime& runtime_;
   std::function<void(Scene&)> render_;
+  std::vector<Touch> touches_;
+  MouseState mouse_;
+  float realDelta_ = 0.0f;
   double accumulator_ = 0.0;
 };
 

@@ -16,6 +16,7 @@ Scene::~Scene() {
   // Objects first (their OnDestroy may still talk to the systems), then the systems, newest first.
   while (!roots_.empty()) DeleteSubtree(roots_.back()->gameObject());
   FlushDestroyed();
+  for (auto& list : stageSystems_) list.clear();
   while (!systems_.empty()) {
     systems_.pop_back();
     systemTypes_.pop_back();
@@ -234,9 +235,24 @@ void Scene::DestroyAllButSurvivors() {
   FlushDestroyed();
 }
 
+Component* Scene::FindService(std::type_index type) const {
+  auto it = services_.find(type);
+  return it == services_.end() ? nullptr : it->second.Get();
+}
+
+void Scene::SetService(std::type_index type, Component* service) { services_[type] = service; }
+
 void Scene::AdoptSurvivor(Scene& from, GameObject& root) {
   std::vector<GameObject*> moving;
   from.CollectSubtree(root, moving);
+  // Live components leave the old scene's systems (renderers, audio, physics) as if disabled and
+  // join the new scene's as if enabled; they stay live throughout, so their routines and delayed
+  // calls move with them instead of stopping.
+  std::vector<Component*> live;
+  for (Component* c : from.components_) {
+    if (c->live_ && std::find(moving.begin(), moving.end(), c->owner_) != moving.end()) live.push_back(c);
+  }
+  for (Component* c : live) c->OnDisable();
   std::unordered_set<const GameObject*> movingSet(moving.begin(), moving.end());
   std::erase(from.roots_, &root.transform_);
   roots_.push_back(&root.transform_);
@@ -254,6 +270,11 @@ void Scene::AdoptSurvivor(Scene& from, GameObject& root) {
     from.delayed_.MoveOwnerTo(c, delayed_);
   }
   std::erase_if(from.components_, [&](const Component* c) { return movingSet.count(c->owner_) != 0; });
+  // A surviving service stays the registered one.
+  for (auto& [type, service] : from.services_) {
+    if (Component* c = service.Get(); c && movingSet.count(c->owner_)) services_[type] = c;
+  }
+  for (Component* c : live) c->OnEnable();
 }
 
 }  // namespace engine

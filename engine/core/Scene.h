@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -88,6 +89,16 @@ class Scene {
   /// The system if it was made, else null.
   template <class T> T* FindSystem() const;
   const std::vector<std::unique_ptr<SceneSystem>>& Systems() const { return systems_; }
+  /// The systems that run in `stage`, in the order they were made.
+  const std::vector<SceneSystem*>& SystemsIn(FrameStage stage) const {
+    return stageSystems_[static_cast<std::size_t>(stage)];
+  }
+
+  /// The scene's single-instance service registered under `type` (a game service class), or null
+  /// when none was registered or it has been deleted. A scene's services end with it.
+  Component* FindService(std::type_index type) const;
+  /// Registers `service` as the scene's instance of `type`, replacing whatever was there.
+  void SetService(std::type_index type, Component* service);
 
   RoutineScheduler& Routines() { return routines_; }
   DelayedCalls& Delayed() { return delayed_; }
@@ -129,6 +140,8 @@ class Scene {
   std::vector<Ref<GameObject>> builtObjects_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<std::type_index> systemTypes_;
+  std::array<std::vector<SceneSystem*>, kFrameStages.size()> stageSystems_;
+  std::unordered_map<std::type_index, Ref<Component>> services_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;
 };
@@ -155,6 +168,10 @@ T& Scene::GetSystem() {
   if (T* existing = FindSystem<T>()) return *existing;
   auto system = std::make_unique<T>(*this);
   T& ref = *system;
+  const FrameStages stages = ref.Stages();
+  for (FrameStage stage : kFrameStages) {
+    if (stages.Contains(stage)) stageSystems_[static_cast<std::size_t>(stage)].push_back(&ref);
+  }
   systems_.push_back(std::move(system));
   systemTypes_.emplace_back(typeid(T));
   return ref;

@@ -1,5 +1,8 @@
 #include "engine/core/SceneManager.h"
 
+#include <exception>
+
+#include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -19,6 +22,7 @@ void SceneManager::LoadScene(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
+  const Runtime::CurrentScope current = runtime_.MakeCurrent();  // the scene's hooks may ask for it
   auto it = scenes_.find(buildIndex);
   if (it == scenes_.end()) {
     Log::Error("no scene has build index " + std::to_string(buildIndex));
@@ -31,17 +35,28 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     old->DestroyAllButSurvivors();
   }
   active_ = std::make_unique<Scene>(runtime_, buildIndex, it->second.name);
-  Scene& scene = *active_;
-  scene.Build([&] {
-    if (old) {
-      for (GameObject* survivor : old->SurvivingRoots()) scene.AdoptSurvivor(*old, *survivor);
-    }
-    it->second.factory(scene);
-  });
+  try {
+    active_->Build([&] {
+      if (old) AdoptSurvivorsOf(*old);
+      it->second.factory(*active_);
+    });
+  } catch (const std::exception& error) {
+    // Nothing half-built stays: the survivors move on into an empty scene of the same index.
+    Log::Error("scene \"" + it->second.name + "\" failed to build: " + error.what());
+    std::unique_ptr<Scene> failed = std::move(active_);
+    active_ = std::make_unique<Scene>(runtime_, buildIndex, it->second.name);
+    active_->Build([&] { AdoptSurvivorsOf(*failed); });
+    failed.reset();
+    return false;
+  }
   old.reset();
   ++loadCount_;
-  for (auto& listener : listeners_) listener(scene);
+  for (auto& listener : listeners_) listener(*active_);
   return true;
+}
+
+void SceneManager::AdoptSurvivorsOf(Scene& from) {
+  for (GameObject* survivor : from.SurvivingRoots()) active_->AdoptSurvivor(from, *survivor);
 }
 
 Scene& SceneManager::Active() {

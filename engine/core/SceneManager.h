@@ -28,7 +28,9 @@ class SceneManager {
   /// Asks for the scene of `buildIndex` to be (re)loaded at the end of this frame. An index with
   /// no scene is logged and ignored. The last request of a frame wins.
   void LoadScene(int buildIndex);
-  /// Loads at once (start-up and tests); false for an unknown index.
+  /// Loads at once (start-up and tests); false for an unknown index. A factory that throws is
+  /// logged as an error and leaves an empty scene of that index (with the survivors), never a
+  /// half-built one; the load then counts as failed (false, no load listeners).
   bool LoadSceneNow(int buildIndex);
   bool HasPendingLoad() const { return pending_.has_value(); }
 
@@ -49,6 +51,8 @@ class SceneManager {
     std::string name;
     SceneFactory factory;
   };
+  void AdoptSurvivorsOf(Scene& from);
+
   Runtime& runtime_;
   std::map<int, Entry> scenes_;
   std::unique_ptr<Scene> active_;

@@ -1,23 +1,22 @@
 #pragma once
+#include "engine/core/FrameStage.h"
 
 namespace engine {
 
 class Clock;
 
 /// A per-scene engine service (the physics world, the tween runner, the camera brain, ...). Made
-/// on first use by `Scene::GetSystem<T>()`, destroyed with its scene after all its objects. The
-/// frame driver calls the stage hooks in frame order; a system overrides those it needs.
+/// on first use by `Scene::GetSystem<T>()`, destroyed with its scene after all its objects. It
+/// says which frame stages it runs in; the frame driver calls RunStage for each of them, in frame
+/// order, systems of one stage in the order they were made.
 class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
-  /// After the components' FixedUpdate, once per fixed step of `fixedDeltaSeconds` game seconds.
-  virtual void PhysicsStep(float /*fixedDeltaSeconds*/) {}
-  /// After routines and delayed calls.
-  virtual void TweenStep(const Clock& /*clock*/) {}
-  /// After tweens: poses, then clip events.
-  virtual void AnimationStep(const Clock& /*clock*/) {}
-  /// After LateUpdate: live camera, blends, activation notices.
-  virtual void CameraStep(const Clock& /*clock*/) {}
+  /// The stages this system runs in; read once, when the system is made.
+  virtual FrameStages Stages() const = 0;
+  /// Does this system's work for `stage`. In the per-step stages the clock is inside the fixed
+  /// step (its DeltaTime is the step's game seconds).
+  virtual void RunStage(FrameStage stage, const Clock& clock) = 0;
 };
 
 }  // namespace engine

@@ -808,6 +808,14 @@ void PhysicsWorld::WriteBack() {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::RunStage(FrameStage stage, const Clock& clock) {
+  if (stage == FrameStage::Physics) {
+    PhysicsStep(clock.FixedDeltaTime());
+  } else {
+    TweenStep(clock);
+  }
+}
+
 void PhysicsWorld::PhysicsStep(float fixedDeltaSeconds) {
   if (!(fixedDeltaSeconds > 0.0f) || !std::isfinite(fixedDeltaSeconds)) return;
   ReadScene();

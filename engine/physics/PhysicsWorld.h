@@ -40,10 +40,13 @@ class PhysicsWorld final : public SceneSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  FrameStages Stages() const override { return {FrameStage::Physics, FrameStage::Interpolation}; }
+  /// The fixed step (PhysicsStep) or, after the frame's fixed steps, the interpolation (TweenStep).
+  void RunStage(FrameStage stage, const Clock& clock) override;
   /// Advances the world by `fixedDeltaSeconds` game seconds and delivers the step's contacts.
-  void PhysicsStep(float fixedDeltaSeconds) override;
+  void PhysicsStep(float fixedDeltaSeconds);
   /// Places interpolating bodies between their last two steps for this frame's picture.
-  void TweenStep(const Clock& clock) override;
+  void TweenStep(const Clock& clock);
 
   /// Metres per second squared; (0, -9.81, 0) unless set. Non-finite values are refused.
   void SetGravity(Vec3 gravity);

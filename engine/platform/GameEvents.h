@@ -1,26 +1,24 @@
 #pragma once
-#include <functional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "engine/platform/EventBus.h"
 
 namespace engine {
 
-/// The game's observable happenings ("LevelStart", "Phase", ...) as a name and a JSON object of
-/// fields. The game emits; listeners (the app's --events stream, the analytics log, tests)
-/// observe. No behaviour of the game depends on who listens.
+/// The current runtime's event bus (see EventBus), for code that has no runtime at hand.
+/// Calling these with no runtime alive is a programming error and aborts.
 namespace GameEvents {
 
-using Fields = nlohmann::json;
-using Listener = std::function<void(std::string_view name, const Fields& fields)>;
-using ListenerId = int;
+using Fields = EventBus::Fields;
+using Listener = EventBus::Listener;
+using ListenerId = EventBus::ListenerId;
 
-/// Adds a listener until removed; returns its id.
+/// Adds a listener to the current runtime's bus until removed; returns its id.
 ListenerId AddListener(Listener listener);
-/// Removes a listener; unknown ids are ignored. Safe inside a listener.
+/// Removes a listener from the current runtime's bus; unknown ids are ignored.
 void RemoveListener(ListenerId id);
-/// Tells every listener; `fields` must be a JSON object (null is taken as an empty one).
-void Emit(std::string_view name, Fields fields = Fields::object());
+/// Tells every listener of the current runtime; `fields` must be a JSON object (or null).
+void Emit(std::string_view name, const Fields& fields = Fields::object());
 
 }  // namespace GameEvents
 }  // namespace engine

@@ -1,38 +1,13 @@
 #include "engine/platform/Haptics.h"
 
-#include <utility>
+#include "engine/core/Runtime.h"
 
-namespace engine {
-namespace {
+namespace engine::Haptics {
 
-struct HapticsState {
-  bool enabled = true;
-  int pulseCount = 0;
-  std::function<void()> backend;
-};
+void SetEnabled(bool enabled) { Runtime::Current().haptics.SetEnabled(enabled); }
+bool Enabled() { return Runtime::Current().haptics.Enabled(); }
+void Pulse() { Runtime::Current().haptics.Pulse(); }
+int PulseCount() { return Runtime::Current().haptics.PulseCount(); }
+void SetBackend(std::function<void()> pulse) { Runtime::Current().haptics.SetBackend(std::move(pulse)); }
 
-HapticsState& State() {
-  static HapticsState state;
-  return state;
-}
-
-}  // namespace
-
-namespace Haptics {
-
-void SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Enabled() { return State().enabled; }
-
-void Pulse() {
-  HapticsState& state = State();
-  if (!state.enabled) return;
-  ++state.pulseCount;
-  if (state.backend) state.backend();
-}
-
-int PulseCount() { return State().pulseCount; }
-void ResetForTests() { State() = HapticsState{}; }
-void SetBackend(std::function<void()> pulse) { State().backend = std::move(pulse); }
-
-}  // namespace Haptics
-}  // namespace engine
+}  // namespace engine::Haptics

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 namespace {
 
@@ -23,16 +25,15 @@ void WriteToStderr(LogLevel level, std::string_view message) {
                message.data());
 }
 
-// Function-local so that logging from another static's constructor finds a ready sink.
-Log::Sink& CurrentSink() {
-  static Log::Sink sink = WriteToStderr;
-  return sink;
-}
-
 void Emit(LogLevel level, std::string_view message) {
-  // A copy, so a sink that replaces itself while running stays alive until it returns.
-  const Log::Sink sink = CurrentSink();
-  sink(level, message);
+  if (Runtime::HasCurrent()) {
+    // A copy, so a sink that replaces itself while running stays alive until it returns.
+    if (const Log::Sink sink = Runtime::Current().logSink) {
+      sink(level, message);
+      return;
+    }
+  }
+  WriteToStderr(level, message);
 }
 
 }  // namespace
@@ -43,15 +44,9 @@ void Info(std::string_view message) { Emit(LogLevel::Info, message); }
 void Warning(std::string_view message) { Emit(LogLevel::Warning, message); }
 void Error(std::string_view message) { Emit(LogLevel::Error, message); }
 
-void SetSink(Sink sink) {
-  if (sink) {
-    CurrentSink() = std::move(sink);
-  } else {
-    ResetSink();
-  }
-}
+void SetSink(Sink sink) { Runtime::Current().logSink = std::move(sink); }
 
-void ResetSink() { CurrentSink() = WriteToStderr; }
+void ResetSink() { Runtime::Current().logSink = nullptr; }
 
 }  // namespace Log
 }  // namespace engine

@@ -6,7 +6,8 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-/// The engine's debug log. One sink for the whole engine, used from the frame thread only.
+/// The engine's debug log. Each runtime has its own sink (the current runtime's is used); with no
+/// runtime alive, or none set, messages go to stderr. Frame thread only.
 namespace Log {
 
 /// Receives every message; the text is valid only during the call.
@@ -19,10 +20,12 @@ void Warning(std::string_view message);
 /// Passes one error to the sink: something failed that the player may notice.
 void Error(std::string_view message);
 
-/// Routes all messages to `sink` from now on (tests record them); an empty sink restores the
-/// default. The sink is kept until replaced.
+/// Routes the current runtime's messages to `sink` from now on (tests record them); an empty
+/// sink restores the default. The sink is kept until replaced or the runtime ends. Aborts with
+/// no runtime alive.
 void SetSink(Sink sink);
-/// Back to the default sink: one line on stderr, prefixed with the level ("warning: ...").
+/// Back to the default sink of the current runtime: one line on stderr, prefixed with the level
+/// ("warning: ...").
 void ResetSink();
 
 }  // namespace Log

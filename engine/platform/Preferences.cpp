@@ -1,28 +1,10 @@
 #include "engine/platform/Preferences.h"
 
-namespace engine {
-namespace {
+#include "engine/core/Runtime.h"
 
-MemoryPreferenceStore& BuiltInStore() {
-  static MemoryPreferenceStore store;
-  return store;
-}
+namespace engine::Preferences {
 
-PreferenceStore*& CurrentStore() {
-  static PreferenceStore* current = nullptr;
-  return current;
-}
+PreferenceStore& Store() { return Runtime::Current().Preferences(); }
+void Use(PreferenceStore* store) { Runtime::Current().UsePreferences(store); }
 
-}  // namespace
-
-namespace Preferences {
-
-PreferenceStore& Store() {
-  PreferenceStore* current = CurrentStore();
-  return current != nullptr ? *current : BuiltInStore();
-}
-
-void Use(PreferenceStore* store) { CurrentStore() = store; }
-
-}  // namespace Preferences
-}  // namespace engine
+}  // namespace engine::Preferences

@@ -2,29 +2,27 @@
 #include <cstdint>
 
 #include "engine/math/Vec.h"
+#include "engine/platform/RandomGenerator.h"
 
 namespace engine {
 
-/// The engine-wide random generator (xoshiro256**, seeded through splitmix64). Every mapping is
-/// our own integer and IEEE arithmetic, so one seed gives the same numbers on every platform and
-/// standard library. Frame thread only.
+/// The current runtime's random generator (see RandomGenerator), for code that has no runtime at
+/// hand. Calling these with no runtime alive is a programming error and aborts.
 namespace Random {
 
-/// The seed in force before any Seed() call, so an unseeded run repeats too.
-inline constexpr std::uint64_t kDefaultSeed = 0x5eed;
+inline constexpr std::uint64_t kDefaultSeed = RandomGenerator::kDefaultSeed;
 
-/// Restarts the sequence; the same seed always gives the same draws.
+/// Restarts the current runtime's sequence.
 void Seed(std::uint64_t seed);
-/// Uniform in [0, 1], both ends included (steps of 1 / (2^24 - 1)); one generator step.
+/// Uniform in [0, 1], both ends included.
 float Value();
-/// Uniform between a and b, both ends included; a > b is taken as (b, a). One generator step,
-/// the same one Value() would have taken.
+/// Uniform between a and b, both ends included.
 float Range(float a, float b);
 /// Uniform integer in [a, b): a included, b excluded; b <= a returns a.
 int Range(int a, int b);
-/// Uniform point in the ball of radius 1 (length <= 1).
+/// Uniform point in the ball of radius 1.
 Vec3 InsideUnitSphere();
-/// The next 64 raw bits of the generator.
+/// The next 64 raw bits.
 std::uint64_t NextBits();
 
 }  // namespace Random

@@ -9,7 +9,7 @@
 // Particles() as a camera-facing quad of `size` world units (its edge), centred on its position
 // (world space when SimulatesInWorldSpace(), else the object's local space: multiply by
 // LocalToWorldMatrix()), unlit, alpha-blended `color`, as a soft round blob. Draw after opaque
-// meshes. Particles are simulated on the CPU by RenderRegistry in its AnimationStep (game time).
+// meshes. Particles are simulated on the CPU by RenderRegistry in the particles stage (game time).
 
 namespace engine {
 

@@ -14,7 +14,7 @@ std::vector<Canvas*> RenderRegistry::SortedCanvases() const {
   return sorted;
 }
 
-void RenderRegistry::AnimationStep(const Clock& clock) {
+void RenderRegistry::RunStage(FrameStage /*stage*/, const Clock& clock) {
   const float delta = clock.DeltaTime();
   // A copy: nothing here should enable or disable components, but a list that changed under the
   // loop would be a crash rather than a glitch.

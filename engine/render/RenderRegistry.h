@@ -21,7 +21,7 @@ class SpriteRenderer;
 class TextMesh;
 
 /// The per-scene lists of live renderers, and the stage that simulates particles: it steps
-/// every live ParticleSystem in AnimationStep by the frame's game delta (so particles freeze at
+/// every live ParticleSystem in the particles stage by the frame's game delta (so particles freeze at
 /// time scale 0 and slow with it).
 class RenderRegistry final : public SceneSystem {
  public:
@@ -53,7 +53,8 @@ class RenderRegistry final : public SceneSystem {
   void Remove(Canvas& c) { std::erase(canvases_, &c); }
 
   /// Simulates the live particle systems by `clock.DeltaTime()` game seconds.
-  void AnimationStep(const Clock& clock) override;
+  FrameStages Stages() const override { return {FrameStage::Particles}; }
+  void RunStage(FrameStage stage, const Clock& clock) override;
 
   /// The registry of `scene`, made if needed: how components register in OnEnable.
   static RenderRegistry& Of(Scene& scene);

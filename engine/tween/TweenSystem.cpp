@@ -33,7 +33,7 @@ int TweenSystem::ActiveCount() const {
   }));
 }
 
-void TweenSystem::TweenStep(const Clock& clock) {
+void TweenSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
   std::vector<std::shared_ptr<detail::TweenRecord>> landed;
   // Tweens started by an apply call wait for the next frame.
   const std::size_t count = tweens_.size();

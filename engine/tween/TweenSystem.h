@@ -29,7 +29,8 @@ class TweenSystem final : public SceneSystem {
   /// Tweens still running.
   int ActiveCount() const;
 
-  void TweenStep(const Clock& clock) override;
+  FrameStages Stages() const override { return {FrameStage::Tweens}; }
+  void RunStage(FrameStage stage, const Clock& clock) override;
 
  private:
   Scene& scene_;

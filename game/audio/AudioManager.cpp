@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/math/Vec.h"
 #include "engine/platform/GameEvents.h"
 #include "engine/platform/Log.h"
@@ -15,12 +17,16 @@ void Report(const std::string& name, const char* op) {
 
 }  // namespace
 
+AudioManager* AudioManager::Instance() {
+  return static_cast<AudioManager*>(engine::Runtime::Current().ActiveScene().FindService(typeid(AudioManager)));
+}
+
 void AudioManager::Awake() {
-  if (AudioManager* live = instance.Get(); live && live != this) {
+  if (Component* live = scene().FindService(typeid(AudioManager)); live && live != this) {
     Destroy(&gameObject());
     return;
   }
-  instance = this;
+  scene().SetService(typeid(AudioManager), this);
   for (Sound& sound : sounds) {
     auto* source = gameObject().AddComponent<engine::AudioSource>();
     source->clip = sound.clip;

@@ -18,8 +18,7 @@ class AudioManager final : public engine::Component {
   std::vector<Sound> sounds;
 
   /// The live manager of the current scene, or null (none made yet, or its scene was destroyed).
-  static inline engine::Ref<AudioManager> instance;
-  static AudioManager* Instance() { return instance.Get(); }
+  static AudioManager* Instance();
 
   /// Starts the sound from its beginning (restarting it if it was playing).
   void Play(const std::string& name);

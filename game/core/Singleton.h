@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 
 #include "engine/core/Component.h"
@@ -23,37 +24,37 @@ std::string TypeNameOf() {
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-/// Base of the services that exist once per scene. The first `T` created registers itself; a
-/// second one removes its own object at the end of the frame. `Instance()` makes a bare service
-/// on demand when the scene has none. A derived service that overrides Awake calls
-/// `Singleton<T>::Awake()` first.
+/// Base of the services that exist once per scene. The first `T` created registers itself in its
+/// scene's service table; a second one removes its own object at the end of the frame.
+/// `Instance()` makes a bare service on demand when the current scene has none. A derived service
+/// that overrides Awake calls `Singleton<T>::Awake()` first.
 template <class T>
 class Singleton : public engine::Component {
  public:
-  /// The registered service of the current scene; never null. Made (on a new object named after
-  /// the type) when the slot is empty or its object has been destroyed, e.g. by a reload.
+  /// The registered service of the current runtime's active scene; never null. Made (on a new
+  /// object named after the type) when the scene has none.
   static T* Instance() {
-    if (T* live = instance_.Get()) return live;
     engine::Scene& scene = engine::Runtime::Current().ActiveScene();
+    if (T* live = In(scene)) return live;
     engine::GameObject* object = scene.CreateObject(TypeNameOf<T>());
     T* made = object->AddComponent<T>();
-    instance_ = made;
+    scene.SetService(typeid(T), made);
     return made;
   }
-  /// The registered service, or null; never makes one.
-  static T* Existing() { return instance_.Get(); }
+  /// The registered service of the current scene, or null; never makes one.
+  static T* Existing() { return In(engine::Runtime::Current().ActiveScene()); }
 
  protected:
   void Awake() override {
-    if (T* live = instance_.Get(); live && live != this) {
+    if (T* live = In(scene()); live && live != this) {
       Destroy(&gameObject());
       return;
     }
-    instance_ = static_cast<T*>(this);
+    scene().SetService(typeid(T), static_cast<T*>(this));
   }
 
  private:
-  static inline engine::Ref<T> instance_;
+  static T* In(const engine::Scene& scene) { return static_cast<T*>(scene.FindService(typeid(T))); }
 };
 
 }  // namespace VarnelUtility

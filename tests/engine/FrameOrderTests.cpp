@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -11,12 +13,22 @@ namespace {
 
 std::vector<std::string> gStages;
 
+// Runs in every stage the frame has and writes each one down.
 struct StageSystem final : SceneSystem {
   explicit StageSystem(Scene&) {}
-  void PhysicsStep(float) override { gStages.push_back("physics"); }
-  void TweenStep(const Clock&) override { gStages.push_back("tweens"); }
-  void AnimationStep(const Clock&) override { gStages.push_back("animation"); }
-  void CameraStep(const Clock&) override { gStages.push_back("cameras"); }
+  FrameStages Stages() const override {
+    FrameStages all;
+    for (FrameStage s : kFrameStages) all = FrameStages{s} | all;
+    return all;
+  }
+  void RunStage(FrameStage stage, const Clock&) override { gStages.push_back("sys:" + std::string(FrameStageName(stage))); }
+};
+
+// Joins only the animation stage, made after StageSystem: it runs after it there and nowhere else.
+struct AnimationOnlySystem final : SceneSystem {
+  explicit AnimationOnlySystem(Scene&) {}
+  FrameStages Stages() const override { return {FrameStage::Animation}; }
+  void RunStage(FrameStage, const Clock&) override { gStages.push_back("animation-only"); }
 };
 
 struct StageComponent final : Component {
@@ -38,14 +50,30 @@ class FrameOrderTest : public testing_support::SceneFixture {
 
 TEST_F(FrameOrderTest, OneFrameRunsEveryStageInOrder) {
   scene().GetSystem<StageSystem>();
+  scene().GetSystem<AnimationOnlySystem>();
   StageComponent* c = Spawn<StageComponent>();
   c->BindMessage("Due", [] { gStages.push_back("delayed"); });
   c->Invoke("Due", 0.0f);
   runtime.input.SubscribeFingerDown([](const Touch&) { gStages.push_back("input"); });
   driver.SetRenderHook([](Scene&) { gStages.push_back("render"); });
   driver.StepFrame(0.02f, {{0, TouchPhase::Began, {0, 0}}});
-  EXPECT_THAT(gStages, ElementsAre("input", "start", "fixed", "physics", "update", "delayed", "tweens", "animation",
-                                   "late", "cameras", "render"));
+  EXPECT_THAT(gStages,
+              ElementsAre("sys:Time", "input", "sys:Input", "start", "sys:Start", "fixed", "sys:FixedUpdate",
+                          "sys:Physics", "sys:Interpolation", "update", "sys:Update", "delayed", "sys:Routines",
+                          "sys:Tweens", "sys:Animation", "animation-only", "sys:Particles", "late", "sys:LateUpdate",
+                          "sys:Audio", "sys:Cameras", "render", "sys:Render"));
+}
+
+TEST_F(FrameOrderTest, FixedStagesRepeatPerStepAndStopAtTimeScaleZero) {
+  scene().GetSystem<StageSystem>();
+  driver.StepFrame(0.04f);  // two fixed steps
+  EXPECT_EQ(std::count(gStages.begin(), gStages.end(), "sys:Physics"), 2);
+  EXPECT_EQ(std::count(gStages.begin(), gStages.end(), "sys:Interpolation"), 1);
+  gStages.clear();
+  runtime.clock.SetTimeScale(0.0f);
+  driver.StepFrame(0.04f);
+  EXPECT_EQ(std::count(gStages.begin(), gStages.end(), "sys:Physics"), 0);
+  EXPECT_EQ(std::count(gStages.begin(), gStages.end(), "sys:Update"), 1) << "frames go on at time scale 0";
 }
 
 struct FixedCase {

@@ -1,11 +1,17 @@
 // The life of objects and components: when each hook runs, deferred destruction, references
 // that outlive their targets, templates, messages and reloads.
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -143,9 +149,54 @@ TEST_F(LifecycleTest, ReloadDestroysEverythingButSurvivors) {
   EXPECT_EQ(&keptRef->scene(), &scene());
   EXPECT_NE(scene().Find("kept"), nullptr);
   EXPECT_NE(scene().Find("fresh"), nullptr);
-  EXPECT_THAT(gLog, ElementsAre("plain:OnDisable", "plain:OnDestroy", "fresh:Awake", "fresh:OnEnable"));
+  // The survivor leaves the old scene's systems and joins the new one's, without waking again.
+  EXPECT_THAT(gLog, ElementsAre("plain:OnDisable", "plain:OnDestroy", "kept:OnDisable", "kept:OnEnable", "fresh:Awake",
+                                "fresh:OnEnable"));
   StepFrames(1);
   EXPECT_EQ(kept->updates, 3) << "the survivor goes on updating in the new scene";
+}
+
+TEST_F(LifecycleTest, ASurvivorKeepsDrawingPlayingAndItsRoutinesInTheNewScene) {
+  GameObject* kept = scene().CreateObject("kept");
+  kept->SetSurvivesReload(true);
+  auto* renderer = kept->AddComponent<MeshRenderer>();
+  auto* source = kept->AddComponent<AudioSource>();
+  int ticks = 0;
+  Recorder* recorder = kept->AddComponent<Recorder>("kept");
+  recorder->StartRoutine([](int& count) -> Routine {
+    for (;;) {
+      ++count;
+      co_await NextFrame{};
+    }
+  }(ticks));
+  StepFrames(1);
+  ASSERT_THAT(RenderRegistry::Of(scene()).MeshRenderers(), ElementsAre(renderer));
+
+  Reload();
+  EXPECT_THAT(RenderRegistry::Of(scene()).MeshRenderers(), ElementsAre(renderer)) << "drawn in the new scene";
+  EXPECT_THAT(scene().GetSystem<AudioSystem>().Sources(), ElementsAre(source)) << "heard in the new scene";
+  const int before = ticks;
+  StepFrames(2);
+  EXPECT_EQ(ticks, before + 2) << "its routine goes on";
+}
+
+TEST_F(LifecycleTest, AFactoryThatThrowsLeavesAnEmptySceneWithTheSurvivors) {
+  Spawn<Recorder>("kept", "kept")->gameObject().SetSurvivesReload(true);
+  std::vector<std::string> errors;
+  runtime.logSink = [&errors](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  };
+  buildScene = [](Scene& s) {
+    s.CreateObject("half")->AddComponent<Recorder>("half");
+    throw std::runtime_error("bad value");
+  };
+  gLog.clear();
+  EXPECT_FALSE(runtime.scenes.LoadSceneNow(0));
+  EXPECT_EQ(scene().Find("half", true), nullptr) << "nothing half-built stays";
+  EXPECT_NE(scene().Find("kept"), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("bad value"), std::string::npos);
+  EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "half:Awake"), 0) << "the half-built part never woke";
 }
 
 TEST_F(LifecycleTest, TemplatesBuildTheWholeHierarchyBeforeAnythingWakes) {

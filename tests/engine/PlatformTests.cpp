@@ -19,13 +19,17 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/EventBus.h"
+#include "engine/platform/HapticsService.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Records what the engine logs while alive, then gives stderr back.
+// Records what the engine logs while alive, in a runtime of its own (a log sink belongs to a
+// runtime), then gives stderr back.
 class LogRecorder {
  public:
   LogRecorder() {
@@ -44,6 +48,7 @@ class LogRecorder {
   void Clear() { lines_.clear(); }
 
  private:
+  Runtime runtime_;
   std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
@@ -60,33 +65,58 @@ TEST(Log, SinkReceivesEachLevelAndTheDefaultWritesPrefixedLines) {
         {LogLevel::Info, "kickoff"}, {LogLevel::Warning, "no audio device"}, {LogLevel::Error, "shader failed"}};
     EXPECT_EQ(log.Lines(), expected);
   }
+  // No runtime, or one without a sink: stderr.
   ::testing::internal::CaptureStderr();
   Log::Warning("disk full");
-  Log::Error("lost context");
+  {
+    Runtime runtime;
+    Log::Error("lost context");
+  }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning: disk full\nerror: lost context\n");
+}
+
+TEST(Log, EachRuntimeKeepsItsOwnSink) {
+  std::vector<std::string> first, second;
+  Runtime a;
+  a.logSink = [&first](LogLevel, std::string_view text) { first.emplace_back(text); };
+  Runtime b;
+  b.logSink = [&second](LogLevel, std::string_view text) { second.emplace_back(text); };
+  Log::Info("to b, the current one");
+  {
+    const Runtime::CurrentScope scope = a.MakeCurrent();
+    Log::Info("to a");
+  }
+  Log::Info("to b again");
+  EXPECT_EQ(first, std::vector<std::string>{"to a"});
+  EXPECT_EQ(second, (std::vector<std::string>{"to b, the current one", "to b again"}));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Random
 
-TEST(Random, DefaultSeedGivesThePublishedXoshiroSequence) {
+class RandomTest : public ::testing::Test {
+ protected:
+  RandomGenerator random;
+};
+
+TEST_F(RandomTest, DefaultSeedGivesThePublishedXoshiroSequence) {
   // xoshiro256** seeded by splitmix64 from 0x5eed, worked out independently of this code. Saved
   // replays and `--seed` runs depend on these bits being the same on every platform.
-  Random::Seed(Random::kDefaultSeed);
-  EXPECT_EQ(Random::NextBits(), 0xef33f17055244b74ULL);
-  EXPECT_EQ(Random::NextBits(), 0xe1f591112fb5051bULL);
-  EXPECT_EQ(Random::NextBits(), 0xd8ab05640214863aULL);
+  random.Seed(RandomGenerator::kDefaultSeed);
+  EXPECT_EQ(random.NextBits(), 0xef33f17055244b74ULL);
+  EXPECT_EQ(random.NextBits(), 0xe1f591112fb5051bULL);
+  EXPECT_EQ(random.NextBits(), 0xd8ab05640214863aULL);
 }
 
-TEST(Random, SameSeedReplaysTheSameDrawsAndAnotherSeedDoesNot) {
-  const auto draws = [](std::uint64_t seed) {
-    Random::Seed(seed);
+TEST_F(RandomTest, SameSeedReplaysTheSameDrawsAndAnotherSeedDoesNot) {
+  const auto draws = [this](std::uint64_t seed) {
+    random.Seed(seed);
     std::vector<float> out;
     for (int i = 0; i < 50; ++i) {
-      out.push_back(Random::Value());
-      out.push_back(Random::Range(-3.0f, 8.0f));
-      out.push_back(static_cast<float>(Random::Range(0, 1000)));
-      out.push_back(Random::InsideUnitSphere().y);
+      out.push_back(random.Value());
+      out.push_back(random.Range(-3.0f, 8.0f));
+      out.push_back(static_cast<float>(random.Range(0, 1000)));
+      out.push_back(random.InsideUnitSphere().y);
     }
     return out;
   };
@@ -95,8 +125,8 @@ TEST(Random, SameSeedReplaysTheSameDrawsAndAnotherSeedDoesNot) {
   EXPECT_NE(draws(43), first);
 }
 
-TEST(Random, FloatDrawsStayWithinTheirEnds) {
-  Random::Seed(7);
+TEST_F(RandomTest, FloatDrawsStayWithinTheirEnds) {
+  random.Seed(7);
   struct Case {
     float a, b;
   };
@@ -106,7 +136,7 @@ TEST(Random, FloatDrawsStayWithinTheirEnds) {
     const float lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
     float seenLo = hi, seenHi = lo;
     for (int i = 0; i < 20000; ++i) {
-      const float v = Random::Range(c.a, c.b);
+      const float v = random.Range(c.a, c.b);
       ASSERT_GE(v, lo);
       ASSERT_LE(v, hi);
       seenLo = std::min(seenLo, v);
@@ -120,7 +150,7 @@ TEST(Random, FloatDrawsStayWithinTheirEnds) {
 
   double sum = 0.0;
   for (int i = 0; i < 100000; ++i) {
-    const float v = Random::Value();
+    const float v = random.Value();
     ASSERT_GE(v, 0.0f);
     ASSERT_LE(v, 1.0f);
     sum += v;
@@ -128,24 +158,24 @@ TEST(Random, FloatDrawsStayWithinTheirEnds) {
   EXPECT_NEAR(sum / 100000.0, 0.5, 0.01);
 }
 
-TEST(Random, FloatDrawsReachBothEndsExactly) {
+TEST_F(RandomTest, FloatDrawsReachBothEndsExactly) {
   // Value() is 0 or 1 once in 2^24 draws: find one of each, then replay the same steps through
   // Range, which must give exactly its ends there (in either argument order).
   constexpr std::uint64_t kSeed = 129;  // meets both ends within about a million draws
-  Random::Seed(kSeed);
+  random.Seed(kSeed);
   long zeroAt = -1, oneAt = -1;
   for (long i = 0; i < (1L << 28) && (zeroAt < 0 || oneAt < 0); ++i) {
-    const float v = Random::Value();
+    const float v = random.Value();
     if (v == 0.0f && zeroAt < 0) zeroAt = i;
     if (v == 1.0f && oneAt < 0) oneAt = i;
   }
   ASSERT_GE(zeroAt, 0) << "Value() never gave 0";
   ASSERT_GE(oneAt, 0) << "Value() never gave 1";
 
-  const auto rangeAt = [](long step, float a, float b) {
-    Random::Seed(kSeed);
-    for (long i = 0; i < step; ++i) Random::Value();
-    return Random::Range(a, b);
+  const auto rangeAt = [this](long step, float a, float b) {
+    random.Seed(kSeed);
+    for (long i = 0; i < step; ++i) random.Value();
+    return random.Range(a, b);
   };
   EXPECT_EQ(rangeAt(zeroAt, -2.5f, 4.0f), -2.5f);
   EXPECT_EQ(rangeAt(oneAt, -2.5f, 4.0f), 4.0f);
@@ -154,8 +184,8 @@ TEST(Random, FloatDrawsReachBothEndsExactly) {
   EXPECT_EQ(rangeAt(oneAt, -3e38f, 3e38f), 3e38f);  // b - a would overflow on the way
 }
 
-TEST(Random, IntegerDrawsIncludeTheLowEndAndNeverTheHighEnd) {
-  Random::Seed(11);
+TEST_F(RandomTest, IntegerDrawsIncludeTheLowEndAndNeverTheHighEnd) {
+  random.Seed(11);
   struct Case {
     int a, b;
   };
@@ -164,28 +194,28 @@ TEST(Random, IntegerDrawsIncludeTheLowEndAndNeverTheHighEnd) {
     SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-      const int v = Random::Range(c.a, c.b);
+      const int v = random.Range(c.a, c.b);
       ASSERT_GE(v, c.a);
       ASSERT_LT(v, c.b);
       seen.insert(v);
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.b - c.a)) << "some value never came up";
   }
-  EXPECT_EQ(Random::Range(4, 4), 4);
-  EXPECT_EQ(Random::Range(7, 2), 7);
+  EXPECT_EQ(random.Range(4, 4), 4);
+  EXPECT_EQ(random.Range(7, 2), 7);
   for (int i = 0; i < 1000; ++i) {
-    const int v = Random::Range(INT_MIN, INT_MAX);
+    const int v = random.Range(INT_MIN, INT_MAX);
     ASSERT_LT(v, INT_MAX);
   }
 }
 
-TEST(Random, InsideUnitSphereFillsTheBall) {
-  Random::Seed(3);
+TEST_F(RandomTest, InsideUnitSphereFillsTheBall) {
+  random.Seed(3);
   const int n = 20000;
   int outerShell = 0;
   Vec3 sum(0.0f);
   for (int i = 0; i < n; ++i) {
-    const Vec3 p = Random::InsideUnitSphere();
+    const Vec3 p = random.InsideUnitSphere();
     const float length = glm::length(p);
     ASSERT_LE(length, 1.0f + 1e-6f);
     outerShell += length > 0.9f ? 1 : 0;
@@ -370,8 +400,10 @@ TEST_F(PreferenceFile, StoreTooBigToReadBackKeepsItsLastSave) {
   EXPECT_FALSE(reopened.HasKey(key(last)));
 }
 
-TEST(Preferences, UseSwitchesTheStoreAndNullptrGoesBackToTheBuiltInOne) {
+TEST(Preferences, UseSwitchesTheStoreAndNullptrGoesBackToTheRuntimesOwn) {
+  Runtime runtime;
   PreferenceStore& builtIn = Preferences::Store();
+  EXPECT_EQ(&builtIn, &runtime.Preferences());
   builtIn.SetInt("LevelNumber", 2);
 
   MemoryPreferenceStore own;
@@ -383,38 +415,54 @@ TEST(Preferences, UseSwitchesTheStoreAndNullptrGoesBackToTheBuiltInOne) {
   Preferences::Use(nullptr);
   EXPECT_EQ(&Preferences::Store(), &builtIn);
   EXPECT_EQ(Preferences::Store().GetInt("LevelNumber"), 2);
-  Preferences::Store().DeleteKey("LevelNumber");
-  EXPECT_FALSE(Preferences::Store().HasKey("LevelNumber"));
+  Runtime other;
+  EXPECT_FALSE(other.Preferences().HasKey("LevelNumber")) << "each runtime starts with its own empty store";
 }
 
 // ---------------------------------------------------------------------------------------------
 // Haptics
 
-TEST(Haptics, PulsesCountAndReachTheBackendOnlyWhileEnabled) {
-  Haptics::ResetForTests();
-  EXPECT_TRUE(Haptics::Enabled());
+TEST(Haptics, PulsesCountAnnounceAndReachTheBackendOnlyWhileEnabled) {
+  EventBus events;
+  int announced = 0;
+  events.AddListener([&announced](std::string_view name, const EventBus::Fields&) { announced += name == "Haptic"; });
+  HapticsService haptics(events);
+  EXPECT_TRUE(haptics.Enabled());
   int buzzes = 0;
-  Haptics::SetBackend([&buzzes] { ++buzzes; });
+  haptics.SetBackend([&buzzes] { ++buzzes; });
 
-  Haptics::Pulse();
-  Haptics::Pulse();
-  Haptics::SetEnabled(false);
-  EXPECT_FALSE(Haptics::Enabled());
-  Haptics::Pulse();
-  EXPECT_EQ(Haptics::PulseCount(), 2);
+  haptics.Pulse();
+  haptics.Pulse();
+  haptics.SetEnabled(false);
+  haptics.Pulse();
+  EXPECT_EQ(haptics.PulseCount(), 2);
   EXPECT_EQ(buzzes, 2);
+  EXPECT_EQ(announced, 2) << "a pulse not fired is not announced";
 
-  Haptics::SetEnabled(true);
-  Haptics::Pulse();
-  EXPECT_EQ(Haptics::PulseCount(), 3);
-  EXPECT_EQ(buzzes, 3);
+  haptics.SetEnabled(true);
+  haptics.SetBackend({});
+  haptics.Pulse();
+  EXPECT_EQ(haptics.PulseCount(), 3);
+  EXPECT_EQ(announced, 3);
+  EXPECT_EQ(buzzes, 2) << "the removed backend is not called";
+}
 
-  Haptics::ResetForTests();
-  EXPECT_EQ(Haptics::PulseCount(), 0);
-  Haptics::Pulse();
-  EXPECT_EQ(Haptics::PulseCount(), 1);
-  EXPECT_EQ(buzzes, 3) << "the backend should be gone after a reset";
-  Haptics::ResetForTests();
+TEST(EventBus, ListenersAddedOrRemovedDuringAnEventTakeEffectFromTheNext) {
+  EventBus events;
+  std::vector<std::string> heard;
+  EventBus::ListenerId second = 0;
+  const EventBus::ListenerId first = events.AddListener([&](std::string_view name, const EventBus::Fields&) {
+    heard.push_back("first:" + std::string(name));
+    if (second == 0) {
+      second = events.AddListener(
+          [&](std::string_view n, const EventBus::Fields&) { heard.push_back("second:" + std::string(n)); });
+    }
+  });
+  events.Emit("A");
+  events.AddListener([&](std::string_view, const EventBus::Fields&) { events.RemoveListener(first); });
+  events.Emit("B");
+  events.Emit("C");
+  EXPECT_EQ(heard, (std::vector<std::string>{"first:A", "first:B", "second:B", "second:C"}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-std::variant<AppOptions, UsageError> Parse(std::vector<std::string_view> arguments) {
+engine::Result<AppOptions> Parse(std::vector<std::string_view> arguments) {
   return ParseArguments(arguments);
 }
 
@@ -16,8 +16,8 @@ TEST(AppOptions, EveryFlagLandsInItsField) {
   const auto parsed = Parse({"--headless", "--frames", "90", "--seed", "18446744073709551615", "--prefs", "/tmp/p",
                              "--level", "3", "--script", "s.json", "--events", "--screenshot", "shot.png", "--render",
                              "--size", "1080x2400", "--content", "level.json", "--stats"});
-  ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<UsageError>(parsed).message;
-  const AppOptions& o = std::get<AppOptions>(parsed);
+  ASSERT_FALSE(parsed.HasError()) << parsed.GetError().message;
+  const AppOptions& o = parsed.Value();
   EXPECT_TRUE(o.headless && o.events && o.render && o.stats);
   EXPECT_EQ(o.frames, 90);
   EXPECT_EQ(o.seed, 18446744073709551615ull);
@@ -41,9 +41,9 @@ TEST(AppOptions, HeadlessRunsDrawOnlyWhenAPictureIsAskedFor) {
       {{"--headless", "--screenshot", "a.png"}, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(std::get<AppOptions>(Parse(c.flags)).Renders(), c.renders) << c.flags.size() << " flags";
+    EXPECT_EQ(Parse(c.flags).Value().Renders(), c.renders) << c.flags.size() << " flags";
   }
-  const AppOptions defaults = std::get<AppOptions>(Parse({}));
+  const AppOptions defaults = Parse({}).Value();
   EXPECT_EQ(defaults.size.width, 390);
   EXPECT_EQ(defaults.size.height, 844);
 }
@@ -70,8 +70,8 @@ TEST(AppOptions, BadFlagsAndValuesAreRefusedWithOneClearLine) {
   };
   for (const auto& c : cases) {
     const auto parsed = Parse(c.flags);
-    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << c.message;
-    const std::string& message = std::get<UsageError>(parsed).message;
+    ASSERT_TRUE(parsed.HasError()) << c.message;
+    const std::string& message = parsed.GetError().message;
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
   }

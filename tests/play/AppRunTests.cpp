@@ -10,6 +10,7 @@
 #include "engine/platform/GameEvents.h"
 #include "engine/platform/Preferences.h"
 #include "play/PlaySupport.h"
+#include "engine/core/Runtime.h"
 
 // The app core run in-process on a tiny field of our own: a camera above it, a runner at the
 // near end and a touchdown zone at the far end, and a component that writes down what the game
@@ -86,7 +87,7 @@ class AppRunTest : public ::testing::Test {
     flags.push_back((folder.Path() / "prefs").string());
     std::vector<std::string_view> views(flags.begin(), flags.end());
     auto parsed = app::ParseArguments(views);
-    if (auto* error = std::get_if<app::UsageError>(&parsed)) ADD_FAILURE() << error->message;
+    if (parsed.HasError()) ADD_FAILURE() << parsed.GetError().message;
     app::AppHooks hooks;
     hooks.registerScenes = [this, withRunner](engine::SceneManager& scenes) {
       scenes.Register(0, "Field", [this, withRunner](engine::Scene& scene) {
@@ -105,7 +106,7 @@ class AppRunTest : public ::testing::Test {
     };
     hooks.writeEvent = [this](std::string_view line) { events.emplace_back(line); };
     hooks.writeError = [this](std::string_view line) { errors.emplace_back(line); };
-    return app::RunApp(std::get<app::AppOptions>(parsed), hooks);
+    return app::RunApp(parsed.Value(), hooks);
   }
 
   std::string Script(const std::string& json) { return folder.Write("script.json", json).string(); }
@@ -197,13 +198,13 @@ TEST_F(AppRunTest, WindowFocusReachesThePauseHookCancelsHeldFingersAndClosingEnd
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
 }
 
-TEST_F(AppRunTest, LevelIsSavedBeforeTheSceneLoadsAndThePreferencesAreGivenBack) {
-  engine::PreferenceStore* before = &engine::Preferences::Store();
+TEST_F(AppRunTest, LevelIsSavedBeforeTheSceneLoadsAndNoRuntimeOutlivesTheRun) {
+  ASSERT_FALSE(engine::Runtime::HasCurrent());
   ASSERT_EQ(Run({"--headless", "--frames", "2", "--level", "2"}), app::kExitDone);
   const nlohmann::json saved = nlohmann::json::parse(ReadFile(folder.Path() / "prefs" / "preferences.json"));
   EXPECT_EQ(saved["LevelNumber"], 2);
   EXPECT_EQ(seen.size(), 2u) << "--frames stops the run";
-  EXPECT_EQ(&engine::Preferences::Store(), before) << "the file store is not left installed";
+  EXPECT_FALSE(engine::Runtime::HasCurrent()) << "the run's runtime, with its file store, is gone";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class ScriptPlayerTest : public ::testing::Test {
  protected:
   std::unique_ptr<ScriptPlayer> Play(std::string_view json) {
     auto parsed = ParseTouchScript(json, "test.json");
-    if (auto* error = std::get_if<std::string>(&parsed)) ADD_FAILURE() << *error;
+    if (parsed.HasError()) ADD_FAILURE() << parsed.GetError().message;
     ScriptWorld world;
     world.project = [this](Vec3 p) -> std::optional<Vec2> {
       if (!hasCamera) return std::nullopt;
@@ -35,7 +35,7 @@ class ScriptPlayerTest : public ::testing::Test {
     world.screenSize = [] { return Vec2(390.0f, 844.0f); };
     world.fieldSurfaceY = 2.0f;
     frame = 0;
-    return std::make_unique<ScriptPlayer>(std::get<TouchScript>(std::move(parsed)), std::move(world));
+    return std::make_unique<ScriptPlayer>(std::move(parsed).Value(), std::move(world), events);
   }
 
   // Runs frames until the script ends or fails; returns every frame's touches.
@@ -64,6 +64,7 @@ class ScriptPlayerTest : public ::testing::Test {
     return *touches;
   }
 
+  engine::EventBus events;  // the game's events the player waits for
   bool hasCamera = true;
   std::map<std::string, Vec3> targets;
   std::vector<float> projectedHeights;
@@ -126,11 +127,11 @@ TEST_F(ScriptPlayerTest, StepsThatCannotRunFailWithALineNamingTheStep) {
 
 TEST_F(ScriptPlayerTest, WaitForMatchesOnlyEventsWithTheGivenFieldsAfterTheStepBegan) {
   auto player = Play(R"({"steps": [{"wait": 0.05}, {"waitFor": "Goal", "where": {"team": 2}}, {"tap": [10, 20]}]})");
-  engine::GameEvents::Emit("Goal", {{"team", 2}});  // during the wait: too early to count
+  events.Emit("Goal", {{"team", 2}});  // during the wait: too early to count
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(Step(*player).empty());
-  engine::GameEvents::Emit("Goal", {{"team", 1}});
+  events.Emit("Goal", {{"team", 1}});
   EXPECT_TRUE(Step(*player).empty()) << "the wrong team does not count";
-  engine::GameEvents::Emit("Goal", {{"team", 2}, {"yards", 40}});
+  events.Emit("Goal", {{"team", 2}, {"yards", 40}});
   const auto tap = Step(*player);
   ASSERT_EQ(tap.size(), 1u) << "the next step starts in the frame after the event";
   EXPECT_EQ(tap[0].phase, TouchPhase::Began);
@@ -141,7 +142,7 @@ TEST_F(ScriptPlayerTest, AWaitForAfterAStrokeSeesWhatTheStrokesLastFrameCaused) 
   auto player = Play(R"({"steps": [{"tap": []}, {"waitFor": "Lifted"}]})");
   EXPECT_EQ(Step(*player)[0].phase, TouchPhase::Began);
   EXPECT_EQ(Step(*player)[0].phase, TouchPhase::Ended);
-  engine::GameEvents::Emit("Lifted");  // the game reacts while running the lift's frame
+  events.Emit("Lifted");  // the game reacts while running the lift's frame
   EXPECT_TRUE(std::holds_alternative<ScriptFinished>(player->NextFrame(++frame * kFrame)));
 }
 

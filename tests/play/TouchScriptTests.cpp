@@ -16,8 +16,8 @@ TEST(TouchScript, AFullScriptReadsIntoItsStepsWithDefaultsFilledIn) {
       {"tap": [10, 20]},
       {"touch": {"phase": "ended"}}]})",
                                        "play.json");
-  ASSERT_TRUE(std::holds_alternative<TouchScript>(parsed)) << std::get<std::string>(parsed);
-  const auto& steps = std::get<TouchScript>(parsed).steps;
+  ASSERT_FALSE(parsed.HasError()) << parsed.GetError().message;
+  const auto& steps = parsed.Value().steps;
   ASSERT_EQ(steps.size(), 6u);
 
   const auto& waitFor = std::get<WaitForStep>(steps[0]);
@@ -73,8 +73,8 @@ TEST(TouchScript, EveryMistakeIsOneLineNamingTheFileTheStepAndTheKey) {
   };
   for (const auto& c : cases) {
     const auto parsed = ParseTouchScript(c.text, "play.json");
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
-    const std::string& message = std::get<std::string>(parsed);
+    ASSERT_TRUE(parsed.HasError()) << c.text;
+    const std::string& message = parsed.GetError().message;
     EXPECT_NE(message.find(c.message), std::string::npos) << c.text << "\n  gave: " << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
   }

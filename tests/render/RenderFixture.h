@@ -57,11 +57,11 @@ class RenderFixture : public testing_support::SceneFixture {
   static void SetUpTestSuite() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     auto window = app::GlWindow::Open({390, 844, false, "render tests"});
-    if (auto* error = std::get_if<std::string>(&window)) {
-      setupError_ = *error;
+    if (window.HasError()) {
+      setupError_ = window.GetError().message;
       return;
     }
-    window_ = std::move(std::get<std::unique_ptr<app::GlWindow>>(window)).release();
+    window_ = std::move(window).Value().release();
     auto renderer = engine::GlRenderer::Create({});
     if (auto* error = std::get_if<std::string>(&renderer)) {
       setupError_ = *error;

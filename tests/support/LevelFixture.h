@@ -9,10 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/GameEvents.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/Preferences.h"
-#include "engine/platform/Random.h"
 
 namespace testing_support {
 
@@ -29,20 +26,15 @@ class LevelFixture : public ::testing::Test {
   };
 
   explicit LevelFixture(int level = 1) {
-    engine::Preferences::Use(&prefs);
+    runtime.UsePreferences(&prefs);
     prefs.SetInt("LevelNumber", level);
-    engine::Random::Seed(7);
-    listener = engine::GameEvents::AddListener([this](std::string_view name, const nlohmann::json& fields) {
+    runtime.random.Seed(7);
+    runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
       events.push_back({std::string(name), fields});
     });
     content::RegisterScenes(runtime.scenes);
     runtime.scenes.LoadSceneNow(0);
   }
-  ~LevelFixture() override {
-    engine::GameEvents::RemoveListener(listener);
-    engine::Preferences::Use(nullptr);
-  }
-
   engine::Scene& scene() { return runtime.ActiveScene(); }
 
   void StepFrames(int frames, std::vector<engine::Touch> touches = {}) {
@@ -83,7 +75,6 @@ class LevelFixture : public ::testing::Test {
 
   engine::MemoryPreferenceStore prefs;
   std::vector<Event> events;
-  engine::GameEvents::ListenerId listener = 0;
   engine::Runtime runtime;
   engine::FrameDriver driver{runtime};
 };

@@ -8,8 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/Preferences.h"
-#include "engine/platform/Random.h"
 
 namespace testing_support {
 
@@ -20,14 +18,13 @@ class SceneFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   SceneFixture() {
-    engine::Preferences::Use(&prefs);
-    engine::Random::Seed(1);
+    runtime.UsePreferences(&prefs);
+    runtime.random.Seed(1);
     runtime.scenes.Register(0, "Test", [this](engine::Scene& scene) {
       if (buildScene) buildScene(scene);
     });
     runtime.scenes.LoadSceneNow(0);
   }
-  ~SceneFixture() override { engine::Preferences::Use(nullptr); }
 
   engine::Scene& scene() { return runtime.ActiveScene(); }
 

@@ -9,6 +9,7 @@
 #include "engine/path/PathHolder.h"
 #include "engine/path/VertexPath.h"
 #include "engine/platform/Log.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 
@@ -22,6 +23,8 @@ class BezierPathTest : public ::testing::Test {
     });
   }
   ~BezierPathTest() override { Log::ResetSink(); }
+
+  Runtime runtime;  // whose log the warnings go to
 
   static VertexPath Sample(const std::vector<Vec3>& anchors, BezierPathSettings settings, float spacing = 0.1f) {
     std::optional<BezierPath> path = BezierPath::Create(anchors, settings);

@@ -124,7 +124,7 @@ TEST_F(ParticleSystemTest, NeverHoldsMoreThanItsMaximumAndSurvivesBrokenSettings
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
   const auto run = [this] {
-    Random::Seed(42);
+    runtime.random.Seed(42);
     ParticleSystem* ps = SpawnEmitter(0.0f, 1.0f);
     ps->startSpeed = ParticleRange(1.0f, 3.0f);
     ps->coneAngle = 90.0f;

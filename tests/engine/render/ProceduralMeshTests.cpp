@@ -8,6 +8,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/ProceduralMeshes.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 
@@ -89,6 +90,7 @@ TEST(ProceduralMeshFacing, SphereNormalsPointAwayFromTheCentreAndBoxHasFlatFaces
 }
 
 TEST(ProceduralMeshInput, BadSizesAreReplacedWithAWarningAndStillGiveAUsableMesh) {
+  Runtime runtime;  // whose log the warnings go to
   int warnings = 0;
   Log::SetSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
   const auto sphere = MakeSphereMesh(std::nanf(""), 1, 0);
@@ -108,6 +110,7 @@ TEST(MeshGeometry, RefusesInconsistentGeometryAndKeepsWhatItHad) {
   // space) a -> b -> c turns counter-clockwise, so the triangle faces +z.
   EXPECT_NEAR(mesh.Normals()[0].z, 1.0f, 1e-6f);
 
+  Runtime runtime;  // whose log the warnings go to
   int warnings = 0;
   Log::SetSink([&](LogLevel, std::string_view) { ++warnings; });
   EXPECT_FALSE(mesh.SetGeometry({{0, 0, 0}}, {}, {}, {0, 1, 2}));

@@ -9,6 +9,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Utf8.h"
 #include "support/SceneFixture.h"
+#include "engine/core/Runtime.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -34,6 +35,7 @@ TEST(Utf8, EncodesAndDecodesEveryLength) {
 }
 
 TEST(Utf8, BadBytesBecomeReplacementCharactersWithOneWarning) {
+  Runtime runtime;  // whose log the warning goes to
   int warnings = 0;
   Log::SetSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
   // A stray continuation byte, an overlong "/", a surrogate, and a sequence cut short by "x".
