@@ -10,7 +10,6 @@ class BoxCollider final : public Collider {
   /// Full edge lengths in local units, scaled per axis by the object's lossy scale.
   Vec3 size{1.0f};
 
- protected:
   ShapeSignature Signature(Vec3 scale) const override;
   std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
 

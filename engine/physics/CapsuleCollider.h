@@ -15,7 +15,6 @@ class CapsuleCollider final : public Collider {
   /// The lengthwise axis: 0 = x, 1 = y, 2 = z (others are taken as y, with a warning).
   int direction = 1;
 
- protected:
   ShapeSignature Signature(Vec3 scale) const override;
   std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
 

@@ -2,10 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
+#include "engine/physics/PhysicsLink.h"
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 struct JointRecord;
 
@@ -47,11 +47,10 @@ class CharacterJoint final : public Component {
   void OnDestroy() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsRegistry;  // writes the link
   void Leave();
 
-  PhysicsWorld* world_ = nullptr;
-  JointRecord* record_ = nullptr;
+  PhysicsLink<JointRecord> link_;
 };
 
 }  // namespace engine

@@ -6,30 +6,31 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 
-void Collider::OnEnable() { scene().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() { scene().GetSystem<PhysicsWorld>().Registry().AddCollider(*this); }
 void Collider::OnDisable() { Leave(); }
 void Collider::OnDestroy() { Leave(); }
 Collider::~Collider() { Leave(); }
 
 void Collider::Leave() {
-  if (world_) world_->RemoveCollider(*this);
+  if (link_.registry) link_.registry->RemoveCollider(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
   isTrigger = trigger;
-  if (world_) world_->MarkColliderDirty(*this);
+  if (link_.registry) link_.registry->ColliderChanged(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  if (world_) {
-    world_->Flush();
-    if (record_ && record_->role != ColliderRole::None) return record_->body ? record_->body->rigidbody : nullptr;
+  // As the world last worked it out, unless a change waits; then as it will.
+  if (const ColliderRecord* record = link_.record; record && !record->dirty && record->role != ColliderRole::None) {
+    return record->body ? record->body->rigidbody : nullptr;
   }
   for (const Transform* t = &transform(); t; t = t->Parent()) {
     for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {

@@ -5,12 +5,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
+#include "engine/physics/PhysicsLink.h"
 
 class btCollisionShape;
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 struct ColliderRecord;
 
@@ -38,6 +38,13 @@ class Collider : public Component {
   /// null for a static collider.
   Rigidbody* AttachedRigidbody() const;
 
+  // What the physics world asks of each kind of collider.
+  /// Describes the shape for the object's lossy `scale`.
+  virtual ShapeSignature Signature(Vec3 scale) const = 0;
+  /// Builds the physics shape for `scale`, centred on the collider's frame (the world adds
+  /// `center`). Null when the authored values describe nothing (with a warning).
+  virtual std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const = 0;
+
  protected:
   Collider() = default;
 
@@ -49,12 +56,6 @@ class Collider : public Component {
   /// point instead of a degenerate solid.
   static constexpr float kMinimumExtent = 1e-4f;
 
-  /// Describes the shape for the object's lossy `scale`.
-  virtual ShapeSignature Signature(Vec3 scale) const = 0;
-  /// Builds the physics shape for `scale`, centred on the collider's frame (the world adds
-  /// `center`). Null when the authored values describe nothing (warned once).
-  virtual std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const = 0;
-
   /// A length authored by a user, as the physics engine may take it: NaN and infinities give a
   /// warning naming `what` and count as 0; negative values count as their size.
   static float SafeLength(float value, const char* what);
@@ -62,11 +63,10 @@ class Collider : public Component {
   static std::uint32_t Bits(float value);
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsRegistry;  // writes the link
   void Leave();
 
-  PhysicsWorld* world_ = nullptr;
-  ColliderRecord* record_ = nullptr;
+  PhysicsLink<ColliderRecord> link_;
 };
 
 }  // namespace engine

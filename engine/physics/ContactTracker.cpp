@@ -69,19 +69,23 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       // Bullet's normal points from body 1 towards body 0; the lower serial is side A.
       if (c0->serial < c1->serial) {
         points_.push_back({PairKey(c0->serial, c1->serial), point.m_positionWorldOnA, point.m_positionWorldOnB,
-                           point.m_normalWorldOnB, point.getDistance(), trigger});
+                           point.m_normalWorldOnB, point.getDistance(), trigger,
+                           static_cast<std::uint32_t>(points_.size())});
       } else {
         points_.push_back({PairKey(c1->serial, c0->serial), point.m_positionWorldOnB, point.m_positionWorldOnA,
-                           -point.m_normalWorldOnB, point.getDistance(), trigger});
+                           -point.m_normalWorldOnB, point.getDistance(), trigger,
+                           static_cast<std::uint32_t>(points_.size())});
       }
     }
   }
-  std::stable_sort(points_.begin() + static_cast<std::ptrdiff_t>(firstNew), points_.end(),
-                   [](const RawPoint& a, const RawPoint& b) { return a.key < b.key; });
+  // Ordered by pair, each pair's points as Bullet gave them (a plain sort on both, since a stable
+  // sort would take a heap buffer every step).
+  std::sort(points_.begin() + static_cast<std::ptrdiff_t>(firstNew), points_.end(),
+            [](const RawPoint& a, const RawPoint& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
 
   nextTriggerPairs_.clear();
   nextTouchingPairs_.clear();
-  std::vector<Event> collisions;
+  collisions_.clear();
   for (std::size_t i = firstNew; i < points_.size();) {
     std::size_t end = i;
     float closest = points_[i].distance;
@@ -95,7 +99,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       // does not report a fresh contact every few steps.
       const bool touchedBefore = std::binary_search(touchingPairs_.begin(), touchingPairs_.end(), key);
       if (touchedBefore || closest <= kTouchSlop) nextTouchingPairs_.push_back(key);
-      if (!touchedBefore && closest <= kTouchSlop) collisions.push_back({EventKind::CollisionEnter, key, i, end - i});
+      if (!touchedBefore && closest <= kTouchSlop) collisions_.push_back({EventKind::CollisionEnter, key, i, end - i});
     }
     i = end;
   }
@@ -113,7 +117,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
       ++before;
     }
   }
-  events_.insert(events_.end(), collisions.begin(), collisions.end());
+  events_.insert(events_.end(), collisions_.begin(), collisions_.end());
   triggerPairs_.swap(nextTriggerPairs_);
   touchingPairs_.swap(nextTouchingPairs_);
 }

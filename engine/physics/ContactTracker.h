@@ -37,6 +37,7 @@ class ContactTracker {
     btVector3 normalTowardsA;  // unit
     float distance;
     bool trigger;
+    std::uint32_t order;  // place in the step's collection: keeps one pair's points in Bullet's order
   };
   enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
   struct Event {
@@ -55,6 +56,7 @@ class ContactTracker {
   std::vector<std::uint64_t> nextTriggerPairs_;
   std::vector<std::uint64_t> nextTouchingPairs_;
   std::vector<Event> events_;
+  std::vector<Event> collisions_;  // this step's collision enters, kept for their capacity
 };
 
 }  // namespace engine

@@ -13,7 +13,6 @@ class MeshCollider final : public Collider {
   /// point (an empty or non-finite set collides with nothing, with a warning).
   std::vector<Vec3> points;
 
- protected:
   ShapeSignature Signature(Vec3 scale) const override;
   std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
 };

@@ -7,7 +7,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsLink.h"
 #include "engine/physics/WorldPose.h"
 
 namespace engine {
@@ -50,6 +52,8 @@ struct ColliderRecord : ObjectRecord {
   BodyRecord* body = nullptr;
   /// Attachment and role must be worked out again.
   bool dirty = true;
+  /// Waiting in the registry's list of colliders to work out.
+  bool queued = false;
   int layer = 0;
   const Transform* parent = nullptr;
   ShapeSignature signature{};
@@ -69,6 +73,8 @@ struct ColliderRecord : ObjectRecord {
 struct BodyRecord : ObjectRecord {
   BodyRecord() : ObjectRecord(RecordKind::Body) {}
   Rigidbody* rigidbody = nullptr;
+  /// The motion the component holds while it has no Bullet body.
+  CarriedMotion* carried = nullptr;
   std::uint32_t serial = 0;
   /// Ancestors of the body's object: bodies are written back parents first.
   int depth = 0;
@@ -77,7 +83,11 @@ struct BodyRecord : ObjectRecord {
   /// The compound (or empty) shape the body owns; null when it uses its one part's shape.
   std::unique_ptr<btCollisionShape> ownShape;
   std::vector<ColliderRecord*> parts;
+  /// Its trigger colliders, which have objects of their own.
+  std::vector<ColliderRecord*> triggers;
   bool shapeDirty = true;
+  /// Waiting in the registry's list of bodies to rebuild.
+  bool queued = false;
   bool inWorld = false;
   /// The Bullet body's frame (centre of mass) in the object's unscaled frame.
   btTransform objectToBody = btTransform::getIdentity();
@@ -111,12 +121,23 @@ inline ColliderRecord* ColliderOf(const btCollisionObject* object, int childInde
   return body->parts[static_cast<std::size_t>(childIndex)];
 }
 
+/// The Bullet pose of a collider with an object of its own: its object's pose moved by `center`.
+inline btTransform ColliderPose(const ColliderRecord& record) {
+  const WorldPose& p = record.pose;
+  const Vec3 offset = Rotate(p.rotation, record.collider->center * p.scale);
+  return bullet::ToBt(p.position + offset, p.rotation);
+}
+
 struct JointRecord {
   CharacterJoint* joint = nullptr;
+  /// Registration order: joints are made in it.
+  std::uint32_t serial = 0;
   std::unique_ptr<btTypedConstraint> constraint;
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;
   bool dirty = true;
+  /// Waiting in the registry's list of joints to make (also while its bodies are missing).
+  bool queued = false;
   bool warned = false;
 };
 

@@ -1,29 +1,27 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "engine/core/SceneSystem.h"
 #include "engine/math/Vec.h"
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/Raycast.h"
+#include "engine/physics/SceneMirror.h"
+#include "engine/physics/StructureBuilder.h"
+#include "engine/physics/WorldStepper.h"
 
-class btCollisionShape;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
 namespace engine {
 
-class CharacterJoint;
 class Collider;
 class Rigidbody;
 class Scene;
-struct BodyRecord;
-struct ColliderRecord;
-struct JointRecord;
+struct BulletContext;
 
 /// The scene's physics: one Bullet world, made by `scene.GetSystem<PhysicsWorld>()` and gone with
 /// its scene (a reload starts a fresh one). The physics components register while live. Each
@@ -50,7 +48,7 @@ class PhysicsWorld final : public SceneSystem {
 
   /// Metres per second squared; (0, -9.81, 0) unless set. Non-finite values are refused.
   void SetGravity(Vec3 gravity);
-  Vec3 Gravity() const { return gravity_; }
+  Vec3 Gravity() const { return builder_.Gravity(); }
 
   /// Whether objects on layers `layerA` and `layerB` (0..31) meet: contacts, triggers. All pairs
   /// do unless switched off. Takes effect from the next step; out-of-range layers are refused
@@ -73,94 +71,37 @@ class PhysicsWorld final : public SceneSystem {
   static constexpr int kSubstepCap = 16;
 
   /// Fixed steps taken since the world was made.
-  long StepCount() const { return stepCount_; }
+  long StepCount() const { return stepper_.StepCount(); }
   /// Bullet steps the last fixed step was cut into (see SetMaxSubsteps).
-  int LastSubsteps() const { return lastSubsteps_; }
+  int LastSubsteps() const { return stepper_.LastSubsteps(); }
 
   // The Bullet side, for benchmarks and debug drawing. Valid while this system and the component
   // live (and, for the objects, until the component's shape or kind changes); change poses and
   // velocities only.
   btDiscreteDynamicsWorld& BulletWorld();
-  /// The Bullet body of a live rigid body of this world, else null.
+  /// The Bullet body of a live rigid body of this world, else null. Builds what waits first.
   btRigidBody* BulletBodyOf(const Rigidbody& rigidbody);
   /// The Bullet object of a live static or trigger collider of this world, else null (a solid
-  /// collider of a body is part of the body's object).
+  /// collider of a body is part of the body's object). Builds what waits first.
   btCollisionObject* BulletObjectOf(const Collider& collider);
 
+  /// What the physics components talk to: registration while live, and run-time changes.
+  PhysicsRegistry& Registry() { return registry_; }
+
  private:
-  friend class Rigidbody;
-  friend class Collider;
-  friend class CharacterJoint;
-  struct Bullet;
-
-  // Registration, from the components' OnEnable / OnDisable.
-  void AddBody(Rigidbody& rigidbody);
-  void RemoveBody(Rigidbody& rigidbody);
-  void AddCollider(Collider& collider);
-  void RemoveCollider(Collider& collider);
-  void AddJoint(CharacterJoint& joint);
-  void RemoveJoint(CharacterJoint& joint);
-  void AdoptOrphans(Scene& scene);
-
-  // Run-time changes from the components.
-  /// Builds what registration and SetTrigger changed and applies the body's settings, so calls
-  /// on `rigidbody` see its real shape, mass and kind.
-  void Prepare(Rigidbody& rigidbody);
-  /// Builds what registration and SetTrigger changed.
-  void Flush();
-  void MarkColliderDirty(Collider& collider);
-  void ApplyBodySettings(BodyRecord& body);
-
-  // Keeping Bullet in line with the scene.
-  void ReadScene();
-  void ReadBody(BodyRecord& body);
-  void ReadCollider(ColliderRecord& collider);
-  void RebuildStructure();
-  void Resolve(ColliderRecord& collider);
-  void Detach(ColliderRecord& collider);
-  void PlaceOwnObject(ColliderRecord& collider);
-  void RebuildBody(BodyRecord& body);
-  void RebuildJoint(JointRecord& joint);
-  void DropJointsOf(const BodyRecord& body);
-  void RefreshFilters();
-  void RefreshLayer(ColliderRecord& collider, int layer);
-  void AddToBullet(BodyRecord& body);
-  void AddToBullet(ColliderRecord& collider);
-  void RemoveFromBullet(BodyRecord& body);
-  void PushPoses(bool forQuery);
-  void WriteBack();
-  void ApplyDrag(float dt);
-  int SubstepsNeeded(float dt) const;
-  void Simulate(float dt, int substeps);
   void SyncForQuery();
 
-  BodyRecord* FindBodyFor(const Collider& collider) const;
-  ColliderRecord* FindCollider(std::uint32_t serial) const;
-  std::uint32_t CollidesWith(std::uint32_t layerBits) const;
-  static int SafeLayer(int layer);
-
   Scene& scene_;
-  std::unique_ptr<Bullet> bullet_;
-  Vec3 gravity_{0.0f, -9.81f, 0.0f};
-  std::array<std::uint32_t, 32> layerMatrix_;
-  std::vector<std::unique_ptr<BodyRecord>> bodies_;  // parents before children
-  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-  std::vector<std::unique_ptr<JointRecord>> joints_;
-  std::vector<ColliderRecord*> bySerial_;
-  std::uint32_t nextSerial_ = 1;
-  /// Shapes taken out of bodies, kept until those bodies have been rebuilt.
-  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
-  bool structureDirty_ = false;
-  bool filtersDirty_ = false;
-  bool resolveAll_ = false;
-  bool stepping_ = false;
-  long stepCount_ = 0;
-  int lastSubsteps_ = 1;
+  // The parts, each with one job; declared so that each is made after those it uses.
+  std::unique_ptr<BulletContext> bullet_;
+  LayerMatrix layers_;
+  StructureBuilder builder_;
+  PhysicsRegistry registry_;
+  SceneMirror mirror_;
+  WorldStepper stepper_;
   int maxSubsteps_ = 8;
   long syncedFrame_ = -1;
   long syncedStep_ = -1;
-  double simulatedTime_ = 0.0;
-  ContactTracker contacts_;
 };
 
 }  // namespace engine

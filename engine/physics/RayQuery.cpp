@@ -1,8 +1,14 @@
 #include "engine/physics/RayQuery.h"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include "engine/physics/BulletContext.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/FiniteCheck.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -47,6 +53,45 @@ std::optional<RayQueryHit> CastClosestRay(const btCollisionWorld& world, const b
   world.rayTest(from, to, callback);
   if (!callback.collider) return std::nullopt;
   return RayQueryHit{callback.collider, callback.m_closestHitFraction, callback.normal};
+}
+
+bool RayAcceptable(const Ray& ray, float maxDistance) {
+  if (Finite(ray.origin) && Finite(ray.direction) && glm::length(ray.direction) >= 1e-12f && !std::isnan(maxDistance)) return true;
+  Log::Warning("ray cast refused: its origin and direction must be finite, its direction non-zero, its length a number");
+  return false;
+}
+
+std::optional<RaycastHit> CastRayInto(BulletContext& bullet, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                      QueryTriggers queryTriggers) {
+  using bullet::ToBt;
+  using bullet::ToVec3;
+  // A ray "without limit" ends this far past the farthest bounds of the world (world units).
+  constexpr float kUnboundedRayMargin = 1.0f;
+  btDiscreteDynamicsWorld& world = bullet.world;
+  if (world.getNumCollisionObjects() == 0) return std::nullopt;
+
+  const Vec3 direction = glm::normalize(ray.direction);
+  // Bullet needs an end point it can do arithmetic with: no farther than just past the farthest
+  // corner of the world's bounds (a length of infinity or the largest float means no limit).
+  btVector3 lo;
+  btVector3 hi;
+  bullet.broadphase.getBroadphaseAabb(lo, hi);
+  const Vec3 centre = ToVec3((lo + hi) * 0.5f);
+  const float reach = glm::length(ray.origin - centre) + glm::length(ToVec3(hi - lo)) * 0.5f + kUnboundedRayMargin;
+  if (!std::isfinite(reach)) return std::nullopt;
+  const float length = std::min(maxDistance, reach);
+  const btVector3 from = ToBt(ray.origin);
+  const btVector3 to = ToBt(ray.origin + direction * length);
+  const std::optional<RayQueryHit> found = CastClosestRay(world, from, to, layerMask, queryTriggers == QueryTriggers::Collide);
+  if (!found) return std::nullopt;
+
+  RaycastHit hit;
+  hit.point = ToVec3(from.lerp(to, found->fraction));
+  hit.distance = found->fraction * length;
+  hit.normal = found->normal.length2() > 0.0f ? ToVec3(found->normal.normalized()) : -direction;
+  hit.collider = found->collider->collider;
+  hit.rigidbody = found->collider->body ? found->collider->body->rigidbody : nullptr;
+  return hit;
 }
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 
 #include <LinearMath/btVector3.h>
 
+#include "engine/physics/Raycast.h"
+
 class btCollisionWorld;
 
 namespace engine {
 
+struct BulletContext;
 struct ColliderRecord;
 
 /// The closest collider a ray segment meets, as Bullet reports it.
@@ -23,5 +26,14 @@ struct RayQueryHit {
 /// (triggers only with `hitTriggers`), judging each collider of a body on its own layer.
 std::optional<RayQueryHit> CastClosestRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                                           std::uint32_t layerMask, bool hitTriggers);
+
+/// Whether a ray cast may be made: a finite origin and direction, a non-zero direction and a
+/// length that is a number. Warns once for a ray that may not.
+bool RayAcceptable(const Ray& ray, float maxDistance);
+
+/// The closest hit along `ray` within `maxDistance` world units (infinity: no limit) among the
+/// objects of `bullet` as their bounds stand, on a layer in `layerMask`.
+std::optional<RaycastHit> CastRayInto(BulletContext& bullet, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                      QueryTriggers queryTriggers);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Clock.h"
@@ -28,18 +29,26 @@ bool Refuse(Vec3 v, const char* what, const Rigidbody& rb) {
 
 }  // namespace
 
-void Rigidbody::OnEnable() { scene().GetSystem<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() { scene().GetSystem<PhysicsWorld>().Registry().AddBody(*this); }
 void Rigidbody::OnDisable() { Leave(); }
 void Rigidbody::OnDestroy() { Leave(); }
 Rigidbody::~Rigidbody() { Leave(); }
 
 void Rigidbody::Leave() {
-  if (world_) world_->RemoveBody(*this);
+  if (link_.registry) link_.registry->RemoveBody(*this);
 }
+
+bool Rigidbody::Prepare() {
+  if (!link_.registry) return false;
+  link_.registry->Prepare(*this);
+  return true;
+}
+
+const BodyRecord* Rigidbody::Built() const { return link_.record && link_.record->body ? link_.record : nullptr; }
 
 void Rigidbody::SetMass(float kilograms) {
   mass = kilograms;
-  if (world_) world_->Prepare(*this);
+  Prepare();
 }
 
 void Rigidbody::SetDrag(float perSecond) { drag = perSecond; }
@@ -47,71 +56,66 @@ void Rigidbody::SetAngularDrag(float perSecond) { angularDrag = perSecond; }
 
 void Rigidbody::SetUseGravity(bool use) {
   useGravity = use;
-  if (world_) world_->Prepare(*this);
+  Prepare();
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
   isKinematic = kinematic;
-  if (world_) world_->Prepare(*this);
+  Prepare();
 }
 
 void Rigidbody::SetInterpolate(bool on) { interpolate = on; }
 
 Vec3 Rigidbody::Velocity() const {
-  if (!world_) return velocity_;
-  world_->Prepare(const_cast<Rigidbody&>(*this));
-  return ToVec3(record_->body->getLinearVelocity());
+  const BodyRecord* built = Built();
+  return built ? ToVec3(built->body->getLinearVelocity()) : carried_.velocity;
 }
 
 void Rigidbody::SetVelocity(Vec3 metresPerSecond) {
   if (Refuse(metresPerSecond, "velocity", *this)) return;
-  if (!world_) {
-    velocity_ = metresPerSecond;
+  if (!Prepare()) {
+    carried_.velocity = metresPerSecond;
     return;
   }
-  world_->Prepare(*this);
-  if (record_->kinematic) return;
-  record_->body->setLinearVelocity(ToBt(metresPerSecond));
-  record_->body->activate(true);
+  if (link_.record->kinematic) return;
+  link_.record->body->setLinearVelocity(ToBt(metresPerSecond));
+  link_.record->body->activate(true);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  if (!world_) return angularVelocity_;
-  world_->Prepare(const_cast<Rigidbody&>(*this));
-  return ToVec3(record_->body->getAngularVelocity());
+  const BodyRecord* built = Built();
+  return built ? ToVec3(built->body->getAngularVelocity()) : carried_.angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
   if (Refuse(radiansPerSecond, "angular velocity", *this)) return;
-  if (!world_) {
-    angularVelocity_ = radiansPerSecond;
+  if (!Prepare()) {
+    carried_.angularVelocity = radiansPerSecond;
     return;
   }
-  world_->Prepare(*this);
-  if (record_->kinematic) return;
-  record_->body->setAngularVelocity(bullet::LimitLength(ToBt(radiansPerSecond), maxAngularVelocity));
-  record_->body->activate(true);
+  if (link_.record->kinematic) return;
+  link_.record->body->setAngularVelocity(bullet::LimitLength(ToBt(radiansPerSecond), maxAngularVelocity));
+  link_.record->body->activate(true);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (Refuse(force, "force", *this)) return;
   const float dt = Clock::kFixedDeltaSeconds;
-  if (!world_) {
+  if (!Prepare()) {
     // Outside a world the push is kept as the impulse it would give over one step.
     switch (mode) {
-      case ForceMode::Force: pendingImpulse_ += force * dt; break;
-      case ForceMode::Acceleration: velocity_ += force * dt; break;
-      case ForceMode::Impulse: pendingImpulse_ += force; break;
-      case ForceMode::VelocityChange: velocity_ += force; break;
+      case ForceMode::Force: carried_.pendingImpulse += force * dt; break;
+      case ForceMode::Acceleration: carried_.velocity += force * dt; break;
+      case ForceMode::Impulse: carried_.pendingImpulse += force; break;
+      case ForceMode::VelocityChange: carried_.velocity += force; break;
     }
     return;
   }
-  world_->Prepare(*this);
-  if (record_->kinematic) return;
-  btRigidBody& body = *record_->body;
+  if (link_.record->kinematic) return;
+  btRigidBody& body = *link_.record->body;
   switch (mode) {
     case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * record_->mass)); break;
+    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * link_.record->mass)); break;
     case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
     case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + ToBt(force)); break;
   }
@@ -121,18 +125,17 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   if (Refuse(torque, "torque", *this)) return;
   const float dt = Clock::kFixedDeltaSeconds;
-  if (!world_) {
+  if (!Prepare()) {
     switch (mode) {
-      case ForceMode::Force: pendingTorqueImpulse_ += torque * dt; break;
-      case ForceMode::Acceleration: angularVelocity_ += torque * dt; break;
-      case ForceMode::Impulse: pendingTorqueImpulse_ += torque; break;
-      case ForceMode::VelocityChange: angularVelocity_ += torque; break;
+      case ForceMode::Force: carried_.pendingTorqueImpulse += torque * dt; break;
+      case ForceMode::Acceleration: carried_.angularVelocity += torque * dt; break;
+      case ForceMode::Impulse: carried_.pendingTorqueImpulse += torque; break;
+      case ForceMode::VelocityChange: carried_.angularVelocity += torque; break;
     }
     return;
   }
-  world_->Prepare(*this);
-  if (record_->kinematic) return;
-  btRigidBody& body = *record_->body;
+  if (link_.record->kinematic) return;
+  btRigidBody& body = *link_.record->body;
   switch (mode) {
     case ForceMode::Force: body.applyTorque(ToBt(torque)); break;
     // An angular acceleration whatever the inertia is an angular velocity change per step.
@@ -145,15 +148,12 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 }
 
 bool Rigidbody::IsSleeping() const {
-  if (!world_) return false;
-  world_->Prepare(const_cast<Rigidbody&>(*this));
-  return !record_->kinematic && !record_->body->isActive();
+  const BodyRecord* built = Built();
+  return built && !built->kinematic && !built->body->isActive();
 }
 
 void Rigidbody::WakeUp() {
-  if (!world_) return;
-  world_->Prepare(*this);
-  record_->body->activate(true);
+  if (Prepare()) link_.record->body->activate(true);
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
+#include "engine/physics/PhysicsLink.h"
 
 namespace engine {
 
-class PhysicsWorld;
 struct BodyRecord;
 
 /// How AddForce and AddTorque read their vector.
@@ -57,7 +57,8 @@ class Rigidbody final : public Component {
   /// Interpolation from this frame on.
   void SetInterpolate(bool interpolate);
 
-  /// Metres per second, world space.
+  /// Metres per second, world space. Reads the state as it stands: a body added this frame and
+  /// not yet built reports the velocity it was given.
   Vec3 Velocity() const;
   /// Sets the velocity of a dynamic body (a kinematic one ignores it). Non-finite values are
   /// refused with a warning.
@@ -78,7 +79,7 @@ class Rigidbody final : public Component {
   /// Wakes a sleeping body.
   void WakeUp();
   /// True while the body is live and registered with its scene's physics world.
-  bool IsSimulated() const { return record_ != nullptr; }
+  bool IsSimulated() const { return link_.record != nullptr; }
 
  protected:
   void OnEnable() override;
@@ -86,17 +87,17 @@ class Rigidbody final : public Component {
   void OnDestroy() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsRegistry;  // writes the link and the carried motion
 
   void Leave();
+  /// Lets the world build what waits and take this body's settings; false outside a world.
+  bool Prepare();
+  /// The Bullet body when there is one.
+  const BodyRecord* Built() const;
 
-  PhysicsWorld* world_ = nullptr;
-  BodyRecord* record_ = nullptr;
-  // Held while the body is outside a world and handed over when it joins one.
-  Vec3 velocity_{0.0f};
-  Vec3 angularVelocity_{0.0f};
-  Vec3 pendingImpulse_{0.0f};
-  Vec3 pendingTorqueImpulse_{0.0f};
+  PhysicsLink<BodyRecord> link_;
+  // Held while the body has no Bullet body and handed over when it gets one.
+  CarriedMotion carried_;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@ class SphereCollider final : public Collider {
   /// Local units, scaled by the largest axis of the object's lossy scale.
   float radius = 0.5f;
 
- protected:
   ShapeSignature Signature(Vec3 scale) const override;
   std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
 

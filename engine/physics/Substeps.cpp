@@ -29,25 +29,19 @@ int SubstepsFor(const std::vector<std::unique_ptr<JointRecord>>& joints, float d
 }
 
 void StepInParts(btDiscreteDynamicsWorld& world, const std::vector<std::unique_ptr<BodyRecord>>& bodies, float dt,
-                 int substeps, const std::function<void()>& afterEach) {
+                 int substeps, const std::function<void()>& afterEach, SubstepScratch& scratch) {
   if (substeps <= 1) {
     // One Bullet step per call; the frame driver owns the accumulator.
     world.stepSimulation(dt, 1, dt);
     afterEach();
     return;
   }
-  struct Move {
-    btRigidBody* body;
-    btTransform from;
-    btTransform to;
-  };
-  struct Push {
-    btRigidBody* body;
-    btVector3 force;
-    btVector3 torque;
-  };
-  std::vector<Move> moves;
-  std::vector<Push> pushes;
+  using Move = SubstepScratch::Move;
+  using Push = SubstepScratch::Push;
+  std::vector<Move>& moves = scratch.moves;
+  std::vector<Push>& pushes = scratch.pushes;
+  moves.clear();
+  pushes.clear();
   for (const auto& record : bodies) {
     if (!record->inWorld) continue;
     btRigidBody& body = *record->body;

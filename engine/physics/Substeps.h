@@ -3,7 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include <LinearMath/btTransform.h>
+
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -15,10 +18,27 @@ struct JointRecord;
 /// a big turn in one step pulls the bones apart: a ragdoll hit by the full-size shot.
 int SubstepsFor(const std::vector<std::unique_ptr<JointRecord>>& joints, float dt, int maxSubsteps);
 
+/// The lists a cut step works with, kept by the caller from step to step so that stepping takes
+/// no memory once they have grown.
+struct SubstepScratch {
+  struct Move {
+    btRigidBody* body;
+    btTransform from;
+    btTransform to;
+  };
+  struct Push {
+    btRigidBody* body;
+    btVector3 force;
+    btVector3 torque;
+  };
+  std::vector<Move> moves;
+  std::vector<Push> pushes;
+};
+
 /// Steps `world` by `dt` seconds in `substeps` even Bullet steps, calling `afterEach` after each.
 /// Kinematic bodies pushed for this step go their way in even parts, so their pushes keep their
 /// speed, and forces added for the step act through all of it.
 void StepInParts(btDiscreteDynamicsWorld& world, const std::vector<std::unique_ptr<BodyRecord>>& bodies, float dt,
-                 int substeps, const std::function<void()>& afterEach);
+                 int substeps, const std::function<void()>& afterEach, SubstepScratch& scratch);
 
 }  // namespace engine

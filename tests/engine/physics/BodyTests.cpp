@@ -1,7 +1,11 @@
 // Rigid bodies: drag, impulses, run-time switches of kind and mass, bodies added mid-game,
 // hand-made teleports, interpolation, and bad values refused at the door.
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include <btBulletDynamicsCommon.h>
 #include <gmock/gmock.h>
 
 #include "engine/platform/Log.h"
@@ -208,29 +212,98 @@ TEST_F(PhysicsTest, AnInterpolatedBodyMovesEveryFrameAPlainOneOnlyOnStepFrames) 
   EXPECT_NEAR(smooth->Velocity().x, 3.0f, 1e-5f);
 }
 
-TEST_F(PhysicsTest, BadValuesAreRefusedWithAWarningAndNothingBreaks) {
-  std::vector<std::string> warnings;
-  Log::SetSink([&](LogLevel level, std::string_view text) {
-    if (level != LogLevel::Info) warnings.emplace_back(text);
-  });
+TEST_F(PhysicsTest, AGetterReadsABodyNotYetBuiltAsGivenAndBuildsNothing) {
+  GameObject* object = Object("Late", {0, 5, 0});
+  object->AddComponent<SphereCollider>();
+  object->SetActive(false);
+  auto* body = object->AddComponent<Rigidbody>();  // not live yet: it keeps what it is given
+  body->useGravity = false;
+  body->SetVelocity({2, 0, 0});
+  object->SetActive(true);
+  const int objects = world().BulletWorld().getNumCollisionObjects();
+  EXPECT_EQ(body->Velocity(), Vec3(2, 0, 0));
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_EQ(world().BulletWorld().getNumCollisionObjects(), objects) << "reading builds nothing";
+  Step(1);
+  EXPECT_EQ(world().BulletWorld().getNumCollisionObjects(), objects + 1) << "the step builds it";
+  EXPECT_NEAR(body->Velocity().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(object->transform().Position().x, 0.04f, 1e-5f);
+}
+
+/// Keeps the warnings and errors the log receives while it lives.
+class WarningLog {
+ public:
+  WarningLog() {
+    Log::SetSink([this](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Info) lines.emplace_back(text);
+    });
+  }
+  ~WarningLog() { Log::ResetSink(); }
+  std::vector<std::string> lines;
+};
+
+struct BadInputCase {
+  const char* story;
+  /// Makes the bad call in a world with a floor and a ball resting on it.
+  std::function<void(Scene& scene, PhysicsWorld& world, Rigidbody& ball)> call;
+};
+
+class BadInputTest : public PhysicsTest, public testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(BadInputTest, EachRefusedValueWarnsOnceAndTheWorldCarriesOn) {
   Floor();
-  Rigidbody* body = Ball("Ball", {0, 1, 0});
-  const float nan = std::nanf("");
-  body->SetVelocity({nan, 0, 0});
-  body->AddForce({0, INFINITY, 0}, ForceMode::Impulse);
-  body->mass = -3.0f;
-  GameObject* odd = Object("Odd", {5, 1, 0});
-  odd->layer = 40;
-  odd->AddComponent<SphereCollider>()->radius = nan;
-  Object("Empty mesh", {-5, 1, 0})->AddComponent<MeshCollider>();
-  Object("Lost", {nan, 0, 0})->AddComponent<BoxCollider>();
+  Rigidbody* ball = Ball("Ball", {0, 1, 0});
+  WarningLog log;
+  GetParam().call(scene(), world(), *ball);
   Step(100);
-  Log::ResetSink();
-  EXPECT_GE(warnings.size(), 5u);
-  const Vec3 p = body->transform().Position();
-  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_EQ(log.lines.size(), 1u) << testing::PrintToString(log.lines);
+  const Vec3 p = ball->transform().Position();
   EXPECT_NEAR(p.y, 0.5f, 0.02f) << "the ball still fell onto the floor and rests";
   EXPECT_TRUE(Raycast(scene(), Ray{{0, 5, 0}, {0, -1, 0}}).has_value());
+}
+
+GameObject* Placed(Scene& scene, const char* name, Vec3 position) {
+  GameObject* object = scene.CreateObject(name);
+  object->transform().SetPosition(position);
+  return object;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, BadInputTest,
+    testing::Values(
+        BadInputCase{"a NaN velocity", [](Scene&, PhysicsWorld&, Rigidbody& b) { b.SetVelocity({std::nanf(""), 0, 0}); }},
+        BadInputCase{"an endless impulse",
+                     [](Scene&, PhysicsWorld&, Rigidbody& b) { b.AddForce({0, INFINITY, 0}, ForceMode::Impulse); }},
+        BadInputCase{"a NaN torque", [](Scene&, PhysicsWorld&, Rigidbody& b) { b.AddTorque({0, std::nanf(""), 0}); }},
+        BadInputCase{"a layer past 31",
+                     [](Scene& s, PhysicsWorld&, Rigidbody&) {
+                       GameObject* odd = Placed(s, "Odd", {5, 1, 0});
+                       odd->layer = 40;
+                       odd->AddComponent<SphereCollider>();
+                     }},
+        BadInputCase{"a NaN sphere radius",
+                     [](Scene& s, PhysicsWorld&, Rigidbody&) {
+                       Placed(s, "Blob", {5, 1, 0})->AddComponent<SphereCollider>()->radius = std::nanf("");
+                     }},
+        BadInputCase{"a mesh without points",
+                     [](Scene& s, PhysicsWorld&, Rigidbody&) { Placed(s, "Empty mesh", {-5, 1, 0})->AddComponent<MeshCollider>(); }},
+        BadInputCase{"a collider at a NaN position",
+                     [](Scene& s, PhysicsWorld&, Rigidbody&) { Placed(s, "Lost", {std::nanf(""), 0, 0})->AddComponent<BoxCollider>(); }},
+        BadInputCase{"endless gravity", [](Scene&, PhysicsWorld& w, Rigidbody&) { w.SetGravity({0, -INFINITY, 0}); }},
+        BadInputCase{"a layer past 31 in the collision matrix",
+                     [](Scene&, PhysicsWorld& w, Rigidbody&) { w.SetLayersCollide(40, 0, false); }},
+        BadInputCase{"no substeps", [](Scene&, PhysicsWorld& w, Rigidbody&) { w.SetMaxSubsteps(0); }},
+        BadInputCase{"a ray without direction",
+                     [](Scene& s, PhysicsWorld&, Rigidbody&) { EXPECT_FALSE(Raycast(s, Ray{{0, 5, 0}, {0, 0, 0}})); }}));
+
+TEST_F(PhysicsTest, ANegativeMassIsRaisedSilentlyAndTheBodyStillFalls) {
+  Floor();
+  Rigidbody* ball = Ball("Ball", {0, 1, 0});
+  WarningLog log;
+  ball->mass = -3.0f;
+  Step(100);
+  EXPECT_TRUE(log.lines.empty()) << testing::PrintToString(log.lines);
+  EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.02f);
 }
 
 }  // namespace

@@ -89,17 +89,33 @@ TEST(ProceduralMeshFacing, SphereNormalsPointAwayFromTheCentreAndBoxHasFlatFaces
   EXPECT_EQ(box->TriangleCount(), 12);
 }
 
-TEST(ProceduralMeshInput, BadSizesAreReplacedWithAWarningAndStillGiveAUsableMesh) {
+TEST(ProceduralMeshInput, EachBadSizeIsReplacedWithOneWarningAndStillGivesAUsableMesh) {
+  const struct {
+    const char* story;
+    std::function<std::shared_ptr<Mesh>()> make;
+  } cases[] = {
+      {"a NaN sphere radius", [] { return MakeSphereMesh(std::nanf("")); }},
+      {"a sphere of one segment", [] { return MakeSphereMesh(0.5f, 1); }},
+      {"a sphere without rings", [] { return MakeSphereMesh(0.5f, 8, 0); }},
+      {"a negative capsule radius", [] { return MakeCapsuleMesh(-1.0f, 3.0f); }},
+      {"a capsule shorter than its two caps", [] { return MakeCapsuleMesh(0.5f, 0.2f); }},
+      {"a flat cylinder", [] { return MakeCylinderMesh(0.5f, 0.0f); }},
+      {"an endless box", [] { return MakeBoxMesh(Vec3(INFINITY, 1.0f, 1.0f)); }},
+      {"a quad of negative height", [] { return MakeQuadMesh(Vec2(1.0f, -1.0f)); }},
+      {"a plane without cells", [] { return MakePlaneMesh(Vec2(1.0f), 0); }},
+  };
   Runtime runtime;  // whose log the warnings go to
-  int warnings = 0;
-  Log::SetSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
-  const auto sphere = MakeSphereMesh(std::nanf(""), 1, 0);
-  const auto capsule = MakeCapsuleMesh(0.5f, 0.2f);  // shorter than its two caps
-  Log::ResetSink();
-  EXPECT_GE(warnings, 4);
-  EXPECT_TRUE(sphere->IsValid());
-  EXPECT_GT(sphere->TriangleCount(), 0);
-  EXPECT_NEAR(capsule->BoundsMax().y, 0.5f, 1e-4f);
+  for (const auto& c : cases) {
+    int warnings = 0;
+    Log::SetSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });
+    const std::shared_ptr<Mesh> mesh = c.make();
+    Log::ResetSink();
+    EXPECT_EQ(warnings, 1) << c.story;
+    EXPECT_TRUE(mesh->IsValid()) << c.story;
+    EXPECT_GT(mesh->TriangleCount(), 0) << c.story;
+  }
+  const auto capsule = MakeCapsuleMesh(0.5f, 0.2f);
+  EXPECT_NEAR(capsule->BoundsMax().y, 0.5f, 1e-4f) << "the capsule grows to its two caps";
 }
 
 TEST(MeshGeometry, RefusesInconsistentGeometryAndKeepsWhatItHad) {

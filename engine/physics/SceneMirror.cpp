@@ -1,0 +1,197 @@
+#include "engine/physics/SceneMirror.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BodyShape.h"
+#include "engine/physics/BulletContext.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/FiniteCheck.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsRegistry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/StructureBuilder.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+using bullet::ToBt;
+using bullet::ToQuat;
+using bullet::ToVec3;
+
+namespace {
+
+int DepthOf(const Transform& transform) {
+  int depth = 0;
+  for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+SceneMirror::SceneMirror(PhysicsRegistry& registry, StructureBuilder& builder, BulletContext& bullet)
+    : registry_(registry), builder_(builder), bullet_(bullet) {}
+
+void SceneMirror::Sync() {
+  ReadScene();
+  registry_.Flush();
+  registry_.SortBodies();
+  PushPoses(true);
+}
+
+void SceneMirror::ReadScene() {
+  registry_.SortBodies();
+  for (const auto& body : registry_.Bodies()) ReadBody(*body);
+  for (const auto& collider : registry_.Colliders()) ReadCollider(*collider);
+}
+
+void SceneMirror::ReadBody(BodyRecord& record) {
+  const Transform& transform = record.rigidbody->transform();
+  record.pose = ReadWorldPose(transform);
+  const int depth = DepthOf(transform);
+  if (transform.Parent() != record.parent || depth != record.depth) {
+    // Bodies are written back parents first.
+    record.parent = transform.Parent();
+    record.depth = depth;
+    registry_.MarkOrder();
+  }
+  if (record.body && !record.shapeDirty) builder_.ApplyBodySettings(record);  // also adds a body that waited
+}
+
+void SceneMirror::ReadCollider(ColliderRecord& record) {
+  if (record.dirty) return;
+  Collider& collider = *record.collider;
+  const bool wantsTrigger = collider.isTrigger;
+  const bool moved = collider.transform().Parent() != record.parent;
+  if (moved || (record.role != ColliderRole::None && wantsTrigger != (record.role == ColliderRole::Trigger))) {
+    registry_.MarkCollider(record);
+    return;
+  }
+  const int rawLayer = collider.gameObject().layer;
+  const int layer = LayerMatrix::Safe(rawLayer);
+  if (layer != rawLayer && !record.warnedLayer) {
+    Log::Warning("object '" + collider.gameObject().name + "' has layer " + std::to_string(rawLayer) +
+                 "; physics takes it as layer 0");
+    record.warnedLayer = true;
+  }
+  if (layer != record.layer) builder_.RefreshLayer(record, layer);
+
+  const bool onBodyObject = record.role == ColliderRole::BodyPart && &collider.gameObject() == &record.body->rigidbody->gameObject();
+  record.pose = onBodyObject ? record.body->pose : ReadWorldPose(collider.transform());
+  const ShapeSignature signature = collider.Signature(record.pose.scale);
+  if (signature != record.signature) {
+    // Sizes written every frame (a sight sphere) swap the shape of an object in place.
+    if (record.role == ColliderRole::Static || record.role == ColliderRole::Trigger) builder_.ReshapeOwnObject(record);
+    else registry_.MarkCollider(record);
+    return;
+  }
+  if (record.role == ColliderRole::BodyPart && !onBodyObject && record.childIndex >= 0 && record.body->ownShape) {
+    // A collider on a child object that moved against its body (an animated bone).
+    btTransform child = FrameInBodyObject(record, *record.body);
+    child.setOrigin(child.getOrigin() - record.body->objectToBody.getOrigin());
+    if (!(child == record.inBody)) {
+      record.inBody = child;
+      static_cast<btCompoundShape*>(record.body->ownShape.get())->updateChildTransform(record.childIndex, child, true);
+    }
+  }
+}
+
+void SceneMirror::PushPoses(bool forQuery) {
+  btDiscreteDynamicsWorld& world = bullet_.world;
+  for (const auto& record : registry_.Bodies()) {
+    if (!record->inWorld) continue;
+    if (!Finite(record->pose)) {
+      if (!record->warnedPose) {
+        Log::Warning("rigid body on '" + record->rigidbody->gameObject().name + "' has a non-finite pose; physics keeps its last one");
+        record->warnedPose = true;
+      }
+      continue;
+    }
+    record->warnedPose = false;
+    btRigidBody& body = *record->body;
+    const btTransform placed = ToBt(record->pose.position, record->pose.rotation) * record->objectToBody;
+    if (record->kinematic) {
+      // Bullet takes the kinematic velocity from the move since the last step.
+      if (placed == body.getWorldTransform()) continue;
+      body.setWorldTransform(placed);
+    } else {
+      if (record->hasWritten && record->pose == record->written) continue;
+      // Someone moved a dynamic body by hand: it goes there, keeping its velocity.
+      body.setWorldTransform(placed);
+      body.setInterpolationWorldTransform(placed);
+      body.activate(true);
+      record->written = record->pose;
+      record->hasWritten = true;
+      record->hasSteps = false;
+    }
+    if (forQuery) world.updateSingleAabb(&body);
+  }
+  for (const auto& record : registry_.Colliders()) {
+    if (!record->object) continue;
+    if (!record->object->getBroadphaseHandle()) builder_.AddToBullet(*record);
+    if (!Finite(record->pose)) {
+      if (!record->warnedPose) {
+        Log::Warning("collider on '" + record->collider->gameObject().name + "' has a non-finite pose; physics keeps its last one");
+        record->warnedPose = true;
+      }
+      continue;
+    }
+    record->warnedPose = false;
+    const btTransform placed = ColliderPose(*record);
+    if (placed == record->object->getWorldTransform()) continue;
+    record->object->setWorldTransform(placed);
+    // Sleeping static colliders are left alone by Bullet's own bounds update.
+    if (forQuery || record->role == ColliderRole::Static) world.updateSingleAabb(record->object.get());
+  }
+}
+
+void SceneMirror::WriteBack() {
+  bool any = false;
+  for (const auto& record : registry_.Bodies()) {
+    if (!record->inWorld || record->kinematic) continue;
+    any = true;
+    btRigidBody& body = *record->body;
+    if (!Finite(body.getWorldTransform()) || !Finite(ToVec3(body.getLinearVelocity())) ||
+        !Finite(ToVec3(body.getAngularVelocity()))) {
+      // A blown-up body would poison the whole world; put it back where it was, at rest.
+      Log::Error("rigid body on '" + record->rigidbody->gameObject().name + "' left the numbers; reset to its last pose");
+      const btTransform back = ToBt(record->written.position, record->written.rotation) * record->objectToBody;
+      body.setWorldTransform(back);
+      body.setInterpolationWorldTransform(back);
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      body.clearForces();
+      continue;
+    }
+    const btTransform object = body.getWorldTransform() * record->objectToBody.inverse();
+    WriteWorldPose(record->rigidbody->transform(), ToVec3(object.getOrigin()), ToQuat(object.getRotation()));
+  }
+  if (!any) return;
+  // Read back only once all are written: a parent's write moves its children.
+  for (const auto& record : registry_.Bodies()) {
+    if (!record->inWorld || record->kinematic) continue;
+    record->written = ReadWorldPose(record->rigidbody->transform());
+    record->hasWritten = true;
+    record->stepBefore = record->hasSteps ? record->stepLast : record->written;
+    record->stepLast = record->written;
+    record->hasSteps = true;
+  }
+}
+
+void SceneMirror::Interpolate(float alpha) {
+  bool any = false;
+  for (const auto& record : registry_.Bodies()) {
+    if (!record->inWorld || record->kinematic || !record->hasSteps || !record->rigidbody->interpolate) continue;
+    any = true;
+    WriteWorldPose(record->rigidbody->transform(), glm::mix(record->stepBefore.position, record->stepLast.position, alpha),
+                   Slerp(record->stepBefore.rotation, record->stepLast.rotation, alpha));
+  }
+  if (!any) return;
+  // What we showed is ours, not a teleport.
+  for (const auto& record : registry_.Bodies()) {
+    if (record->inWorld && !record->kinematic) record->written = ReadWorldPose(record->rigidbody->transform());
+  }
+}
+
+}  // namespace engine
