@@ -18,25 +18,27 @@ void AnimationSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
     Animator* animator = ref.Get();
     scratch_.clear();
     animator->Advance(clock.DeltaTime(), scratch_);
-    for (Animator::FiredEvent& event : scratch_) pending_.push_back({animator, std::move(event.message)});
+    for (Animator::FiredEvent& event : scratch_) pending_.push_back({animator, std::move(event)});
   }
 
   // Receivers may set parameters, disable animators or destroy objects; the Refs keep that safe.
-  const std::vector<PendingEvent> events = std::move(pending_);
+  sending_.swap(pending_);
   pending_.clear();
-  for (const PendingEvent& event : events) {
-    Animator* animator = event.animator.Get();
+  for (const PendingEvent& pending : sending_) {
+    Animator* animator = pending.animator.Get();
     if (!animator || !animator->IsActiveAndEnabled()) continue;
-    if (animator->gameObject().SendMessage(event.message) > 0) continue;
+    const std::string_view message = pending.event.Message();
+    if (animator->gameObject().SendMessage(message) > 0) continue;
     const bool reported = std::any_of(reportedUnheard_.begin(), reportedUnheard_.end(), [&](const auto& entry) {
-      return entry.first == animator && entry.second == event.message;
+      return entry.first == animator && entry.second == message;
     });
     if (!reported) {
-      reportedUnheard_.emplace_back(animator, event.message);
-      Log::Warning("clip event \"" + event.message + "\" on \"" + animator->gameObject().name +
+      reportedUnheard_.emplace_back(animator, std::string(message));
+      Log::Warning("clip event \"" + std::string(message) + "\" on \"" + animator->gameObject().name +
                    "\" has no receiver on that object");
     }
   }
+  sending_.clear();  // lets go of the clips
 }
 
 }  // namespace engine

@@ -27,12 +27,14 @@ class AnimationSystem final : public SceneSystem {
  private:
   struct PendingEvent {
     Ref<Animator> animator;
-    std::string message;
+    Animator::FiredEvent event;
   };
 
   std::vector<Ref<Animator>> animators_;
+  // Kept between frames (cleared, capacity kept): a steady frame's events allocate nothing.
   std::vector<Animator::FiredEvent> scratch_;
   std::vector<PendingEvent> pending_;
+  std::vector<PendingEvent> sending_;
   // (animator, message) pairs already reported as having no receiver, so each is told once.
   std::vector<std::pair<Ref<Animator>, std::string>> reportedUnheard_;
 };

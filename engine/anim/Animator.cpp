@@ -229,7 +229,8 @@ void Animator::BeginState(int state, double seconds, float fadeSeconds) {
 
 void Animator::AdvancePlayback(Playback& playback, double clipSeconds, std::vector<FiredEvent>& fired) const {
   if (!(clipSeconds > 0.0)) return;
-  const AnimationClip* clip = boundController_->states[static_cast<std::size_t>(playback.state)].clip.get();
+  const auto& sharedClip = boundController_->states[static_cast<std::size_t>(playback.state)].clip;
+  const AnimationClip* clip = sharedClip.get();
   const double length = StateLength(playback.state);
   const bool loops = clip && clip->loop && length > 0.0;
   const double before = playback.seconds;
@@ -245,10 +246,10 @@ void Animator::AdvancePlayback(Playback& playback, double clipSeconds, std::vect
   const double extraPasses = loops ? std::min(std::floor(after / length) - firstPass, kMaxPassesPerStep) : 0.0;
   for (int k = 0; k <= static_cast<int>(extraPasses); ++k) {
     const double passStart = (firstPass + k) * length;
-    for (const ClipEvent& event : clip->events) {
-      const double at = passStart + std::clamp(static_cast<double>(event.time), 0.0, length);
+    for (std::size_t e = 0; e < clip->events.size(); ++e) {
+      const double at = passStart + std::clamp(static_cast<double>(clip->events[e].time), 0.0, length);
       const bool reached = includeBefore ? at >= before : at > before;
-      if (reached && at <= after) fired.push_back(FiredEvent{event.message});
+      if (reached && at <= after) fired.push_back(FiredEvent{sharedClip, e});
     }
   }
 }
@@ -296,36 +297,34 @@ int Animator::BindBone(const std::string& name) {
 }
 
 void Animator::WritePoses() {
-  struct Channels {
-    std::optional<Vec3> position;
-    std::optional<Quat> rotation;
-  };
   // Bind both states' bones before sizing the pose table: binding may add entries.
   const std::vector<int>& toBones = BindingsFor(current_.state);
   const std::vector<int>* fromBones = fade_.active ? &BindingsFor(fade_.from.state) : nullptr;
-  std::vector<Channels> to(bindings_.size());
-  std::vector<Channels> from(bindings_.size());
-  std::vector<int> touched;
+  toPose_.assign(bindings_.size(), PoseChannels{});
+  fromPose_.assign(bindings_.size(), PoseChannels{});
+  touched_.clear();
 
-  const auto sample = [&](const Playback& playback, const std::vector<int>& bones, std::vector<Channels>& out) {
+  const auto sample = [&](const Playback& playback, const std::vector<int>& bones, std::vector<PoseChannels>& out) {
     const AnimationClip& clip = *boundController_->states[static_cast<std::size_t>(playback.state)].clip;
     const float time = static_cast<float>(ClipTime(playback));
     for (std::size_t track = 0; track < bones.size(); ++track) {
       const std::size_t b = static_cast<std::size_t>(bones[track]);
       out[b].position = SamplePosition(clip.tracks[track], time);
       out[b].rotation = SampleRotation(clip.tracks[track], time);
-      touched.push_back(bones[track]);
+      touched_.push_back(bones[track]);
     }
   };
-  if (!toBones.empty()) sample(current_, toBones, to);
-  if (fromBones && !fromBones->empty()) sample(fade_.from, *fromBones, from);
+  if (!toBones.empty()) sample(current_, toBones, toPose_);
+  if (fromBones && !fromBones->empty()) sample(fade_.from, *fromBones, fromPose_);
 
   // Each channel blends from the outgoing pose to the incoming one; a side that does not animate
   // the channel contributes the bone's rest pose, so dropped bones settle back to rest.
   const float weight = fade_.active && fade_.duration > 0.0f ? Clamp01(fade_.elapsed / fade_.duration) : 1.0f;
-  std::sort(touched.begin(), touched.end());
-  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-  for (const int index : touched) {
+  std::sort(touched_.begin(), touched_.end());
+  touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+  const std::vector<PoseChannels>& to = toPose_;
+  const std::vector<PoseChannels>& from = fromPose_;
+  for (const int index : touched_) {
     const std::size_t b = static_cast<std::size_t>(index);
     Transform* bone = bindings_[b].bone.Get();
     if (!bone) continue;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,9 +65,13 @@ class Animator final : public Component {
   /// True while cross-fading into the current state.
   bool IsInTransition() const { return fade_.active; }
 
-  /// An event passed during Advance, to be sent once poses are done.
+  /// An event passed during Advance, to be sent once poses are done. It holds its clip, so the
+  /// message stays readable even if a receiver swaps the controller meanwhile.
   struct FiredEvent {
-    std::string message;
+    std::shared_ptr<const AnimationClip> clip;
+    std::size_t eventIndex = 0;
+    /// The message to send; valid as long as this record.
+    std::string_view Message() const { return clip->events[eventIndex].message; }
   };
   /// Animation-stage side: runs one step of `gameDeltaSeconds`, writes poses, and appends the
   /// events passed to `fired`. Does nothing while this animator is not live.
@@ -92,6 +98,11 @@ class Animator final : public Component {
     float elapsed = 0.0f;
     float duration = 0.0f;
   };
+  // One bone's sampled pose on one side of a fade; empty channels are not animated there.
+  struct PoseChannels {
+    std::optional<Vec3> position;
+    std::optional<Quat> rotation;
+  };
 
   bool EnsureController();
   void ResetToDefaults();
@@ -115,6 +126,10 @@ class Animator final : public Component {
   std::vector<BoneBinding> bindings_;
   std::vector<std::vector<int>> stateBindings_;  // per state, per track: index into bindings_
   std::vector<bool> stateBound_;
+  // WritePoses' scratch, kept between frames so a steady pose allocates nothing.
+  std::vector<PoseChannels> toPose_;
+  std::vector<PoseChannels> fromPose_;
+  std::vector<int> touched_;
 };
 
 }  // namespace engine

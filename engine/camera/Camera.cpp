@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
@@ -30,13 +31,14 @@ constexpr unsigned kBadPixel = 1u << 5;
 }  // namespace
 
 Camera* Camera::Main(Scene& scene) {
-  Camera* firstLive = nullptr;
-  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-    if (!camera->IsActiveAndEnabled()) continue;
-    if (camera->gameObject().CompareTag("MainCamera")) return camera;
-    if (!firstLive) firstLive = camera;
-  }
-  return firstLive;
+  const CameraSystem* system = scene.FindSystem<CameraSystem>();
+  return system ? system->MainCamera() : nullptr;
+}
+
+void Camera::OnEnable() { scene().GetSystem<CameraSystem>().Add(*this); }
+
+void Camera::OnDisable() {
+  if (CameraSystem* system = scene().FindSystem<CameraSystem>()) system->Remove(*this);
 }
 
 void Camera::WarnOnce(unsigned bit, const std::string& what) const {

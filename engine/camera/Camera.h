@@ -26,7 +26,8 @@ class Camera final : public Component {
   Rgba backgroundColor = Rgba::FromBytes(49, 77, 121);
 
   /// The main camera: the first live Camera (hierarchy order) on an object tagged "MainCamera",
-  /// else the first live Camera; null when there is none. Look it up again each frame.
+  /// else the first live Camera; null when there is none. Look it up again each frame; it costs
+  /// a pass over the live cameras (kept by the CameraSystem), not over the scene.
   static Camera* Main(Scene& scene);
 
   /// Where `world` appears: x and y in screen pixels, z the distance in front of the camera along
@@ -42,6 +43,10 @@ class Camera final : public Component {
   Mat4 ProjectionMatrix(float aspect) const;
   /// Width over height of the runtime's screen.
   float Aspect() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   struct Lens {

@@ -11,6 +11,72 @@
 #include "engine/time/Clock.h"
 
 namespace engine {
+namespace {
+
+int Depth(const Transform* t) {
+  int depth = 0;
+  for (; t->Parent(); t = t->Parent()) ++depth;
+  return depth;
+}
+
+std::size_t SiblingIndex(const Transform& t, const Scene& scene) {
+  const std::vector<Transform*>& siblings = t.Parent() ? t.Parent()->Children() : scene.RootTransforms();
+  return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &t) - siblings.begin());
+}
+
+std::size_t ComponentIndex(const Component& c) {
+  const auto& components = c.gameObject().Components();
+  return static_cast<std::size_t>(std::find_if(components.begin(), components.end(),
+                                               [&](const auto& owned) { return owned.get() == &c; }) -
+                                  components.begin());
+}
+
+// True when `a` comes before `b` in a walk of the scene's hierarchy (parents before children,
+// siblings in order, components in order), found without walking the scene.
+bool ComesBefore(const Component& a, const Component& b, const Scene& scene) {
+  const Transform* x = &a.transform();
+  const Transform* y = &b.transform();
+  if (x == y) return ComponentIndex(a) < ComponentIndex(b);
+  int dx = Depth(x), dy = Depth(y);
+  for (; dx > dy; --dx) {
+    x = x->Parent();
+    if (x == y) return false;  // b's object is an ancestor of a's
+  }
+  for (; dy > dx; --dy) {
+    y = y->Parent();
+    if (y == x) return true;
+  }
+  while (x->Parent() != y->Parent()) {
+    x = x->Parent();
+    y = y->Parent();
+  }
+  return SiblingIndex(*x, scene) < SiblingIndex(*y, scene);
+}
+
+}  // namespace
+
+void CameraSystem::Add(Camera& camera) {
+  if (std::find(lenses_.begin(), lenses_.end(), &camera) == lenses_.end()) lenses_.emplace_back(&camera);
+}
+
+void CameraSystem::Remove(Camera& camera) {
+  std::erase_if(lenses_, [&](const Ref<Camera>& lens) { return !lens || lens == &camera; });
+}
+
+Camera* CameraSystem::MainCamera() const {
+  Camera* main = nullptr;
+  bool mainTagged = false;
+  for (const Ref<Camera>& lens : lenses_) {
+    Camera* camera = lens.Get();
+    if (!camera || !camera->IsActiveAndEnabled()) continue;
+    const bool tagged = camera->gameObject().CompareTag("MainCamera");
+    if (!main || (tagged && !mainTagged) || (tagged == mainTagged && ComesBefore(*camera, *main, scene_))) {
+      main = camera;
+      mainTagged = tagged;
+    }
+  }
+  return main;
+}
 
 void CameraSystem::Register(VirtualCamera& camera) { cameras_.emplace_back(&camera); }
 void CameraSystem::Register(CameraTargetGroup& group) { groups_.emplace_back(&group); }

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Camera;
 class CameraTargetGroup;
 class Object;
 class Scene;
@@ -53,6 +54,13 @@ class CameraSystem final : public SceneSystem {
   /// their component is deleted.
   void Register(VirtualCamera& camera);
   void Register(CameraTargetGroup& group);
+  /// Cameras join in OnEnable and leave in OnDisable; adding twice or removing an absent one
+  /// does nothing.
+  void Add(Camera& camera);
+  void Remove(Camera& camera);
+  /// The main camera among the live ones (see Camera::Main), or null.
+  Camera* MainCamera() const;
+
   /// A fresh, ever-growing number for a virtual camera's claim to ties.
   std::uint64_t NextClaimOrder() { return ++claims_; }
 
@@ -75,6 +83,7 @@ class CameraSystem final : public SceneSystem {
   VirtualCamera* PickLive() const;
 
   Scene& scene_;
+  std::vector<Ref<Camera>> lenses_;  // the live Cameras, in the order they became live
   std::vector<Ref<VirtualCamera>> cameras_;
   std::vector<Ref<CameraTargetGroup>> groups_;
   std::vector<Listener> listeners_;

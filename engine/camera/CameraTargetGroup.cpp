@@ -40,27 +40,24 @@ int CameraTargetGroup::FindMember(const Transform& target) const {
 }
 
 void CameraTargetGroup::Refresh() {
-  // Positions are read before this object moves, in case a member hangs below it.
-  struct Counted {
-    Vec3 position;
-    float weight;
-    float radius;
-  };
-  std::vector<Counted> counted;
-  for (const CameraTargetGroupMember& member : members) {
-    if (!member.target || !(member.weight > 0.0f)) continue;
-    counted.push_back({member.target->Position(), member.weight, std::max(member.radius, 0.0f)});
-  }
-  boundingRadius_ = 0.0f;
-  if (counted.empty()) return;
+  // Two passes over the members, both before this object moves (a member may hang below it);
+  // no list of them is kept, so a frame allocates nothing.
+  const auto counts = [](const CameraTargetGroupMember& member) { return member.target && member.weight > 0.0f; };
   Vec3 weighted(0.0f);
   float totalWeight = 0.0f;
-  for (const Counted& c : counted) {
-    weighted += c.position * c.weight;
-    totalWeight += c.weight;
+  for (const CameraTargetGroupMember& member : members) {
+    if (!counts(member)) continue;
+    weighted += member.target->Position() * member.weight;
+    totalWeight += member.weight;
   }
+  boundingRadius_ = 0.0f;
+  if (!(totalWeight > 0.0f)) return;
   const Vec3 centre = weighted / totalWeight;
-  for (const Counted& c : counted) boundingRadius_ = std::max(boundingRadius_, glm::length(c.position - centre) + c.radius);
+  for (const CameraTargetGroupMember& member : members) {
+    if (!counts(member)) continue;
+    const float reach = glm::length(member.target->Position() - centre) + std::max(member.radius, 0.0f);
+    boundingRadius_ = std::max(boundingRadius_, reach);
+  }
   transform().SetPosition(centre);
 }
 

@@ -48,12 +48,16 @@ void LineRenderer::AddPosition(Vec3 position) {
 }
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
-  if (useWorldSpace) return positions_;
-  const Mat4 toWorld = transform().LocalToWorldMatrix();
   std::vector<Vec3> world;
-  world.reserve(positions_.size());
-  for (Vec3 p : positions_) world.push_back(Vec3(toWorld * Vec4(p, 1.0f)));
+  WorldPositions(world);
   return world;
+}
+
+void LineRenderer::WorldPositions(std::vector<Vec3>& out) const {
+  out.assign(positions_.begin(), positions_.end());
+  if (useWorldSpace) return;
+  const Mat4 toWorld = transform().LocalToWorldMatrix();
+  for (Vec3& p : out) p = Vec3(toWorld * Vec4(p, 1.0f));
 }
 
 void LineRenderer::OnEnable() { RenderRegistry::Of(scene()).Add(*this); }

@@ -42,6 +42,8 @@ class LineRenderer final : public Component {
   void AddPosition(Vec3 position);
   /// The points in world space (local ones through the object's transform), for the renderer.
   std::vector<Vec3> WorldPositions() const;
+  /// The same written over `out`, whose capacity is kept: what a renderer calls every frame.
+  void WorldPositions(std::vector<Vec3>& out) const;
   /// Bumped by every change of the points.
   std::uint64_t Version() const { return version_; }
 

@@ -8,11 +8,11 @@
 // scene.FindSystem<RenderRegistry>() (null: nothing to draw). Each list holds the live renderers
 // of one kind (enabled, on an object active in hierarchy), in the order they became live; the
 // lists change only while components are enabled or disabled, never while you draw.
-// Canvases() are sorted by Canvas::sortingOrder at each call of SortedCanvases().
+// Canvases are not listed here: the UI keeps its own list (CanvasRegistry), so render components
+// never depend on the UI.
 
 namespace engine {
 
-class Canvas;
 class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
@@ -33,9 +33,6 @@ class RenderRegistry final : public SceneSystem {
   const std::vector<LineRenderer*>& LineRenderers() const { return lines_; }
   const std::vector<TextMesh*>& TextMeshes() const { return texts_; }
   const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
-  const std::vector<Canvas*>& Canvases() const { return canvases_; }
-  /// The live canvases by ascending sortingOrder (ties: the order they became live).
-  std::vector<Canvas*> SortedCanvases() const;
 
   /// Components call these from OnEnable and OnDisable; adding twice or removing an absent one
   /// does nothing.
@@ -49,8 +46,6 @@ class RenderRegistry final : public SceneSystem {
   void Remove(TextMesh& r) { std::erase(texts_, &r); }
   void Add(ParticleSystem& r) { AddTo(particles_, &r); }
   void Remove(ParticleSystem& r) { std::erase(particles_, &r); }
-  void Add(Canvas& c) { AddTo(canvases_, &c); }
-  void Remove(Canvas& c) { std::erase(canvases_, &c); }
 
   /// Simulates the live particle systems by `clock.DeltaTime()` game seconds.
   FrameStages Stages() const override { return {FrameStage::Particles}; }
@@ -72,7 +67,7 @@ class RenderRegistry final : public SceneSystem {
   std::vector<LineRenderer*> lines_;
   std::vector<TextMesh*> texts_;
   std::vector<ParticleSystem*> particles_;
-  std::vector<Canvas*> canvases_;
+  std::vector<ParticleSystem*> simulating_;  // the particle stage's copy of particles_
 };
 
 }  // namespace engine

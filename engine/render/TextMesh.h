@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Rgba.h"
+#include "engine/render/DecodedText.h"
 #include "engine/render/TextAnchor.h"
 
 // Renderer: for every TextMesh in RenderRegistry::TextMeshes(), lay out CodePoints() in the
@@ -29,12 +31,18 @@ class TextMesh final : public Component {
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlignment alignment = TextAlignment::Center;
 
-  /// `text` decoded into code points (bad bytes become U+FFFD).
-  std::vector<char32_t> CodePoints() const;
+  /// `text` decoded into code points (bad bytes become U+FFFD), decoded again only after `text`
+  /// changed; the reference lasts until then.
+  const std::vector<char32_t>& CodePoints() const { return decoded_.CodePoints(text); }
+  /// Moves on each time `text` changes (larger each time), so its layout can be kept until then.
+  std::uint64_t TextVersion() const { return decoded_.Version(text); }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  mutable DecodedText decoded_;
 };
 
 }  // namespace engine

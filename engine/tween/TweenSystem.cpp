@@ -34,7 +34,7 @@ int TweenSystem::ActiveCount() const {
 }
 
 void TweenSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
-  std::vector<std::shared_ptr<detail::TweenRecord>> landed;
+  landed_.clear();
   // Tweens started by an apply call wait for the next frame.
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -51,14 +51,15 @@ void TweenSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
     tween.apply(ApplyEase(tween.options.ease, lands ? 1.0f : static_cast<float>(progress)));
     if (lands) {
       tween.finished = true;
-      landed.push_back(tweens_[i]);
+      landed_.push_back(tweens_[i]);
     }
   }
   std::erase_if(tweens_, [](const auto& record) { return record->finished; });
   // After the sweep, so that on-complete calls may start or kill tweens.
-  for (const auto& tween : landed) {
+  for (const auto& tween : landed_) {
     if (tween->options.onComplete && !tween->ownerLife.expired()) tween->options.onComplete();
   }
+  landed_.clear();  // lets go of the records
 }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ class TweenSystem final : public SceneSystem {
  private:
   Scene& scene_;
   std::vector<std::shared_ptr<detail::TweenRecord>> tweens_;
+  std::vector<std::shared_ptr<detail::TweenRecord>> landed_;  // this stage's landings, kept for its capacity
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/RenderRegistry.h"
+#include "engine/ui/CanvasRegistry.h"
 
 namespace engine {
 
@@ -19,10 +19,10 @@ float Canvas::ScaleFactor(Vec2 screenPixels) const {
   return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
-void Canvas::OnEnable() { RenderRegistry::Of(scene()).Add(*this); }
+void Canvas::OnEnable() { CanvasRegistry::Of(scene()).Add(*this); }
 
 void Canvas::OnDisable() {
-  if (RenderRegistry* registry = RenderRegistry::FindIn(scene())) registry->Remove(*this);
+  if (CanvasRegistry* registry = CanvasRegistry::FindIn(scene())) registry->Remove(*this);
 }
 
 }  // namespace engine

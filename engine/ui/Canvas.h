@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec.h"
 
-// Renderer: for each canvas of RenderRegistry::SortedCanvases(), draw CollectUiDrawList(canvas,
+// Renderer: for each canvas of CanvasRegistry::SortedCanvases(), draw CollectUiDrawList(canvas,
 // screen) in order, over the 3D scene, without depth test (see UiDrawList.h).
 
 namespace engine {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Rgba.h"
+#include "engine/render/DecodedText.h"
 #include "engine/render/TextAnchor.h"
 
 // Renderer: drawn as part of CollectUiDrawList. Lay out CodePoints() inside the item's screen
@@ -31,8 +33,14 @@ class UIText final : public Component {
   /// Outline thickness in reference units; 0 draws none.
   float outlineWidth = 0.0f;
 
-  /// `text` decoded into code points (bad bytes become U+FFFD).
-  std::vector<char32_t> CodePoints() const;
+  /// `text` decoded into code points (bad bytes become U+FFFD), decoded again only after `text`
+  /// changed; the reference lasts until then.
+  const std::vector<char32_t>& CodePoints() const { return decoded_.CodePoints(text); }
+  /// Moves on each time `text` changes (larger each time), so its layout can be kept until then.
+  std::uint64_t TextVersion() const { return decoded_.Version(text); }
+
+ private:
+  mutable DecodedText decoded_;
 };
 
 }  // namespace engine

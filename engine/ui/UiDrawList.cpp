@@ -14,29 +14,29 @@
 namespace engine {
 namespace {
 
-float OwnAlpha(const GameObject& object) {
-  float alpha = 1.0f;
-  for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-    alpha *= std::isfinite(group->alpha) ? std::clamp(group->alpha, 0.0f, 1.0f) : 0.0f;
+// Calls `visit` with each component of type T on `object`, in order; no list is made.
+template <class T, class Visit>
+void ForEach(const GameObject& object, Visit visit) {
+  for (const auto& component : object.Components()) {
+    if (const auto* typed = dynamic_cast<const T*>(component.get())) visit(*typed);
   }
-  return alpha;
 }
 
 // Frames and alphas are carried down the walk, so each element is laid out once.
 void Collect(const GameObject& object, const UiFrame& parentFrame, float parentAlpha, bool isCanvas,
              std::vector<UiDrawItem>& out) {
   if (!object.ActiveSelf()) return;
-  const float alpha = parentAlpha * (isCanvas ? 1.0f : OwnAlpha(object));
+  const float alpha = parentAlpha * (isCanvas ? 1.0f : GroupAlpha(object));
   if (alpha <= 0.0f) return;  // nothing below can show
   const RectTransform* rt = isCanvas ? nullptr : object.GetComponent<RectTransform>();
   const UiFrame frame = rt ? PlaceInParent(parentFrame, *rt) : parentFrame;
   const Rect screenRect = frame.ScreenRect();
-  for (const UIImage* image : object.GetComponents<UIImage>()) {
-    if (image->IsActiveAndEnabled()) out.push_back({image, nullptr, screenRect, alpha, frame.scale.x});
-  }
-  for (const UIText* text : object.GetComponents<UIText>()) {
-    if (text->IsActiveAndEnabled()) out.push_back({nullptr, text, screenRect, alpha, frame.scale.x});
-  }
+  ForEach<UIImage>(object, [&](const UIImage& image) {
+    if (image.IsActiveAndEnabled()) out.push_back({&image, nullptr, screenRect, alpha, frame.scale.x});
+  });
+  ForEach<UIText>(object, [&](const UIText& text) {
+    if (text.IsActiveAndEnabled()) out.push_back({nullptr, &text, screenRect, alpha, frame.scale.x});
+  });
   for (const Transform* child : object.transform().Children()) {
     // A canvas further down draws itself, in its own sorting order.
     if (child->gameObject().GetComponent<Canvas>()) continue;
@@ -48,10 +48,14 @@ void Collect(const GameObject& object, const UiFrame& parentFrame, float parentA
 
 std::vector<UiDrawItem> CollectUiDrawList(const Canvas& canvas, Vec2 screenPixels) {
   std::vector<UiDrawItem> items;
-  const GameObject& root = canvas.gameObject();
-  if (!root.ActiveInHierarchy()) return items;
-  Collect(root, CanvasFrame(&canvas, screenPixels), EffectiveAlpha(root), true, items);
+  CollectUiDrawList(canvas, screenPixels, items);
   return items;
+}
+
+void CollectUiDrawList(const Canvas& canvas, Vec2 screenPixels, std::vector<UiDrawItem>& out) {
+  const GameObject& root = canvas.gameObject();
+  if (!root.ActiveInHierarchy()) return;
+  Collect(root, CanvasFrame(&canvas, screenPixels), EffectiveAlpha(root), true, out);
 }
 
 }  // namespace engine

@@ -30,5 +30,7 @@ struct UiDrawItem {
 
 /// The draw list of `canvas` for a screen of `screenPixels`. Items whose alpha is 0 are left out.
 std::vector<UiDrawItem> CollectUiDrawList(const Canvas& canvas, Vec2 screenPixels);
+/// The same appended to `out`, which keeps its capacity: what a renderer calls every frame.
+void CollectUiDrawList(const Canvas& canvas, Vec2 screenPixels, std::vector<UiDrawItem>& out);
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -12,33 +11,21 @@
 namespace engine {
 namespace {
 
-struct Chain {
-  const Canvas* canvas = nullptr;
-  std::vector<const RectTransform*> topDown;  // the element's RectTransform last
-};
-
-/// The RectTransforms from below the canvas down to `element`, and the canvas itself.
-Chain ChainOf(const RectTransform& element) {
-  Chain chain;
-  for (const Transform* t = &element.transform(); t; t = t->Parent()) {
-    const GameObject& object = t->gameObject();
-    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
-      chain.canvas = canvas;
-      // The canvas's own RectTransform, if any, is the screen itself.
-      if (&object == &element.gameObject()) chain.topDown.clear();
-      break;
-    }
-    if (const RectTransform* rt = object.GetComponent<RectTransform>()) chain.topDown.push_back(rt);
-  }
-  std::reverse(chain.topDown.begin(), chain.topDown.end());
-  return chain;
+// The frame that `t`'s children are laid out in: its RectTransform placed inside its parent's
+// frame, or the parent's frame itself for an object without one; a canvas's is the screen, and
+// so is the top of a hierarchy with no canvas. Recursion up the chain, so no list is made.
+UiFrame ContentFrame(const Transform* t, Vec2 screenPixels) {
+  if (!t) return CanvasFrame(nullptr, screenPixels);
+  const GameObject& object = t->gameObject();
+  // The canvas's own RectTransform, if any, is the screen itself.
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) return CanvasFrame(canvas, screenPixels);
+  const UiFrame parent = ContentFrame(t->Parent(), screenPixels);
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  return rt ? PlaceInParent(parent, *rt) : parent;
 }
 
 UiFrame FrameOf(const RectTransform& element, Vec2 screenPixels) {
-  const Chain chain = ChainOf(element);
-  UiFrame frame = CanvasFrame(chain.canvas, screenPixels);
-  for (const RectTransform* rt : chain.topDown) frame = PlaceInParent(frame, *rt);
-  return frame;
+  return ContentFrame(&element.transform(), screenPixels);
 }
 
 }  // namespace
@@ -88,13 +75,21 @@ float ComputePixelScale(const RectTransform& element, Vec2 screenPixels) {
   return FrameOf(element, screenPixels).scale.x;
 }
 
-float EffectiveAlpha(const GameObject& object) {
+float GroupAlpha(const GameObject& object) {
+  // Straight over the components: this runs for every UI element every frame, and a list of the
+  // groups would be a heap allocation each time.
   float alpha = 1.0f;
-  for (const Transform* t = &object.transform(); t; t = t->Parent()) {
-    for (const CanvasGroup* group : t->gameObject().GetComponents<CanvasGroup>()) {
+  for (const auto& component : object.Components()) {
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
       alpha *= std::isfinite(group->alpha) ? std::clamp(group->alpha, 0.0f, 1.0f) : 0.0f;
     }
   }
+  return alpha;
+}
+
+float EffectiveAlpha(const GameObject& object) {
+  float alpha = 1.0f;
+  for (const Transform* t = &object.transform(); t; t = t->Parent()) alpha *= GroupAlpha(t->gameObject());
   return alpha;
 }
 
@@ -102,8 +97,9 @@ bool ContainsScreenPoint(const RectTransform& element, Vec2 screenPoint, Vec2 sc
   const GameObject& object = element.gameObject();
   if (!object.ActiveInHierarchy()) return false;
   for (const Transform* t = &object.transform(); t; t = t->Parent()) {
-    for (const CanvasGroup* group : t->gameObject().GetComponents<CanvasGroup>()) {
-      if (!group->blocksRaycasts) return false;
+    for (const auto& component : t->gameObject().Components()) {
+      const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+      if (group && !group->blocksRaycasts) return false;
     }
   }
   return ComputeScreenRect(element, screenPixels).Contains(screenPoint);

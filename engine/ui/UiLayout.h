@@ -44,6 +44,8 @@ Rect ComputeScreenRect(const RectTransform& element, Vec2 screenPixels);
 /// the chain; the x scale is taken): what the renderer multiplies font sizes and radii by.
 float ComputePixelScale(const RectTransform& element, Vec2 screenPixels);
 
+/// The product of the (clamped) alphas of every CanvasGroup on `object` alone; 1 without groups.
+float GroupAlpha(const GameObject& object);
 /// The product of the (clamped) alphas of every CanvasGroup on `object` and its ancestors; 1
 /// without groups.
 float EffectiveAlpha(const GameObject& object);

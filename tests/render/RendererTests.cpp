@@ -143,6 +143,30 @@ TEST_F(RendererTest, SmallSceneShowsSkyBoxesTextAndOverlaysWhereTheCameraSeesThe
   EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(PixelNear(frame, 20, 835, ToRgb8(kRed))), "expected (255, 0, 0)");
 }
 
+// The renderer keeps each text's layout between frames; a changed text must show as itself the
+// very next frame, world and UI alike, also when it changes back. An "I" covers the middle of
+// its block; a "." sits on the baseline and leaves the middle clear.
+TEST_F(RendererTest, ATextThatChangesShowsItsNewGlyphsTheNextFrame) {
+  engine::Camera* camera = SpawnCamera(Vec3(0.0f, 0.0f, -10.0f), Vec3(0.0f), kSky);
+  auto* label = scene().CreateObject("Label")->AddComponent<engine::TextMesh>();
+  label->characterSize = 3.0f;
+  label->color = kRed;
+  engine::GameObject* canvas = scene().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto* title = SpawnUi<engine::UIText>(canvas->transform(), Vec2(0.5f, 0.85f), Vec2(200.0f, 220.0f));
+  title->fontSize = 200.0f;
+
+  const auto [labelX, labelY] = Pixel(*camera, Vec3(0.0f));
+  const int titleX = 195, titleY = static_cast<int>(844 * 0.85f);
+  for (const char* text : {"I", ".", "I"}) {
+    label->text = title->text = text;
+    const Frame frame = DrawFrame();
+    const bool stem = text[0] == 'I';
+    EXPECT_EQ(PixelNear(frame, labelX, labelY, ToRgb8(kRed)), stem) << "text mesh showing \"" << text << "\"";
+    EXPECT_EQ(PixelNear(frame, titleX, titleY, Rgb8{255, 255, 255}), stem) << "UI text showing \"" << text << "\"";
+  }
+}
+
 // A row of tiles sharing mesh and material, each with its own colour in a property block: one
 // instanced draw, and still every tile in its colour.
 TEST_F(RendererTest, IdenticalMeshesDrawInOneInstancedBatchKeepingTheirPropertyBlockColours) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Object.h"
+#include "engine/render/DecodedText.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/OverlayGeometry.h"
 #include "engine/render/gl/TextLayout.h"
+#include "engine/render/gl/TextLayoutCache.h"
 
 // The CPU side of text and ribbons: no GPU needed.
 
@@ -80,6 +83,58 @@ TEST(Ribbon, LiesAcrossTheViewKeepsItsWidthRoundCornersAndSkipsRepeatedPoints) {
   const Vec3 single[] = {Vec3(1.0f), Vec3(1.0f)};
   engine::AppendRibbon(none, single, 1.0f, false, above, engine::Rgba{});
   EXPECT_TRUE(none.empty());
+
+  // Working lists kept across ribbons: a short ribbon after a longer loop owes it nothing.
+  engine::RibbonScratch scratch;
+  std::vector<engine::OverlayVertex> kept;
+  const Vec3 loop[] = {Vec3(0.0f), Vec3(8.0f, 0.0f, 0.0f), Vec3(8.0f, 0.0f, 8.0f), Vec3(0.0f, 0.0f, 8.0f), Vec3(-3.0f)};
+  engine::AppendRibbon(kept, loop, 1.0f, true, above, engine::Rgba{}, scratch);
+  kept.clear();
+  engine::AppendRibbon(kept, route, 2.0f, false, above, engine::Rgba{}, scratch);
+  ASSERT_EQ(kept.size(), vertices.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].position, vertices[i].position) << i;
+}
+
+// Texts keep their layout between frames; every input of the layout must bring a fresh one.
+TEST(TextLayoutCache, LaysATextOutAgainWhenItsCodePointsOrAnySettingChange) {
+  const engine::FontAtlas& font = Font();
+  engine::TextLayoutCache cache(font);
+  const engine::Object owner;
+  engine::DecodedText decoded;
+  struct Layout {
+    const char* text;
+    engine::TextAnchor anchor;
+    engine::TextAlignment alignment;
+    float lineSpacing;
+  };
+  const Layout steps[] = {
+      {"×7\n×70", engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, 1.0f},
+      {"×7\n×70", engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, 1.0f},  // unchanged
+      {"×8\n×70", engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, 1.0f},  // same length
+      {"×8\n×70", engine::TextAnchor::LowerLeft, engine::TextAlignment::Center, 1.0f},
+      {"×8\n×70", engine::TextAnchor::LowerLeft, engine::TextAlignment::Right, 1.0f},
+      {"×8\n×70", engine::TextAnchor::LowerLeft, engine::TextAlignment::Right, 1.5f},
+      {"×7\n×70", engine::TextAnchor::LowerLeft, engine::TextAlignment::Right, 1.5f},  // back again
+  };
+  for (const Layout& step : steps) {
+    const std::vector<char32_t>& text = decoded.CodePoints(step.text);
+    const engine::TextBlock& kept =
+        cache.Get(owner, decoded.Version(step.text), text, step.anchor, step.alignment, step.lineSpacing);
+    const engine::TextBlock fresh = engine::LayOutText(font, text, step.anchor, step.alignment, step.lineSpacing);
+    ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size()) << step.text;
+    EXPECT_EQ(kept.size, fresh.size) << step.text;
+    for (std::size_t i = 0; i < kept.glyphs.size(); ++i) {
+      EXPECT_EQ(kept.glyphs[i].min, fresh.glyphs[i].min) << step.text << ", glyph " << i;
+      EXPECT_EQ(kept.glyphs[i].uvMin, fresh.glyphs[i].uvMin) << step.text << ", glyph " << i;
+    }
+  }
+  {
+    const engine::Object gone;
+    (void)cache.Get(gone, 1, decoded.CodePoints("×1"), engine::TextAnchor::MiddleCenter, engine::TextAlignment::Center, 1.0f);
+    EXPECT_EQ(cache.Size(), 2u);
+  }
+  cache.Sweep();
+  EXPECT_EQ(cache.Size(), 1u) << "the block of a text that is gone is let go";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -21,6 +21,7 @@
 #include "engine/render/gl/TextLayout.h"
 #include "engine/render/gl/UiGeometry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UiDrawList.h"
@@ -92,6 +93,49 @@ struct GlRenderer::View {
   Frustum frustum{Mat4(1.0f)};
 };
 
+namespace {
+
+// A mesh renderer seen this frame. `order` is its place in the registry, which breaks every tie
+// so that plain std::sort (no heap buffer, unlike std::stable_sort) keeps the registry's order.
+struct MeshItem {
+  const Mesh* mesh;
+  const Material* material;
+  const GlMeshCache::Entry* uploaded;
+  MeshInstance instance;
+  float distance;
+  std::size_t order;
+};
+
+// A run of mesh items drawn by one instanced call.
+struct MeshRun {
+  std::size_t begin, count;
+};
+
+// A blended overlay piece: its vertices in the pieces list, and where it sorts.
+struct OverlayItem {
+  float distance;
+  int sortingOrder;
+  std::size_t order;
+  GLuint texture;
+  std::size_t begin, count;
+};
+
+}  // namespace
+
+struct GlRenderer::FrameScratch {
+  std::vector<MeshItem> meshItems;
+  std::vector<MeshRun> meshRuns;
+  std::vector<MeshInstance> instances;
+  std::vector<OverlayVertex> overlayVertices;  // in draw order
+  std::vector<OverlayVertex> overlayPieces;    // in the order built, before sorting
+  std::vector<OverlayItem> overlayItems;
+  std::vector<Vec3> linePoints;
+  RibbonScratch ribbon;
+  std::vector<Batch> batches;
+  std::vector<UiVertex> uiVertices;
+  std::vector<UiDrawItem> uiItems;
+};
+
 std::variant<std::unique_ptr<GlRenderer>, std::string> GlRenderer::Create(GlRendererSettings settings) {
   auto font = FontAtlas::Load(settings.fontFile);
   if (auto* error = std::get_if<std::string>(&font)) return *error;
@@ -108,11 +152,16 @@ std::variant<std::unique_ptr<GlRenderer>, std::string> GlRenderer::Create(GlRend
     program->Use();
     glUniform1i(program->Uniform("uTexture"), 0);
   }
+  const GlProgram& mesh = renderer->meshProgram_;
+  renderer->meshUniforms_ = {mesh.Uniform("uViewProjection"), mesh.Uniform("uToLight"), mesh.Uniform("uTextureScale"),
+                             mesh.Uniform("uTextureOffset"), mesh.Uniform("uUnlit")};
+  renderer->overlayUniforms_ = {renderer->overlayProgram_.Uniform("uViewProjection")};
+  renderer->uiUniforms_ = {renderer->uiProgram_.Uniform("uScreen"), renderer->uiProgram_.Uniform("uDepth")};
   return renderer;
 }
 
 GlRenderer::GlRenderer(GlRendererSettings settings, FontAtlas font)
-    : settings_(std::move(settings)), font_(std::move(font)) {
+    : settings_(std::move(settings)), font_(std::move(font)), scratch_(std::make_unique<FrameScratch>()) {
   textures_.UploadFont(font_);
   glGenBuffers(1, &instanceBuffer_);
 
@@ -182,30 +231,30 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target) {
   if (++frames_ % kSweepEveryFrames == 0) {
     meshes_.Sweep();
     textures_.Sweep();
+    textLayouts_.Sweep();
   }
 }
 
 void GlRenderer::DrawSky(Vec2 screen, Rgba top, Rgba bottom) {
-  std::vector<UiVertex> vertices;
+  std::vector<UiVertex>& vertices = scratch_->uiVertices;
+  vertices.clear();
   AppendUiRect(vertices, Rect{0.0f, 0.0f, screen.x, screen.y}, 0.0f, Rgba{bottom.r, bottom.g, bottom.b, 1.0f},
                Rgba{top.r, top.g, top.b, 1.0f});
-  DrawUiBatches(vertices, {Batch{textures_.White(), 0, static_cast<GLsizei>(vertices.size())}}, screen, true);
+  const Batch sky[] = {Batch{textures_.White(), 0, static_cast<GLsizei>(vertices.size())}};
+  DrawUiBatches(vertices, sky, screen, true);
 }
 
 void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   const RenderRegistry* registry = scene.FindSystem<RenderRegistry>();
   if (!registry) return;
 
-  // One draw per (mesh, material) among opaque renderers; transparent ones one by one, far first.
-  struct Draw {
-    const GlMeshCache::Entry* mesh;
-    const Material* material;
-    std::vector<MeshInstance> instances;
-    float distance = 0.0f;
-  };
-  std::vector<Draw> draws;
-  std::map<std::pair<const Mesh*, const Material*>, std::size_t> groups;
-  for (const MeshRenderer* renderer : registry->MeshRenderers()) {
+  // One draw per (mesh, material) among opaque renderers, in the order each pair first shows up;
+  // transparent ones one by one, far first.
+  std::vector<MeshItem>& items = scratch_->meshItems;
+  items.clear();
+  const std::vector<MeshRenderer*>& renderers = registry->MeshRenderers();
+  for (std::size_t order = 0; order < renderers.size(); ++order) {
+    const MeshRenderer* renderer = renderers[order];
     if (!renderer->mesh || !renderer->material || renderer->material->transparent != transparent) continue;
     const Mat4 model = renderer->gameObject().transform().LocalToWorldMatrix();
     const Mesh& mesh = *renderer->mesh;
@@ -215,49 +264,69 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
     const GlMeshCache::Entry* uploaded = meshes_.Get(renderer->mesh);
     if (!uploaded) continue;
 
-    MeshInstance instance{model, ToVec4(renderer->EffectiveColor(ShaderProperty::kColor)),
-                          ToVec4(renderer->EffectiveColor(ShaderProperty::kColorDim)),
-                          ToVec4(renderer->EffectiveColor(ShaderProperty::kColorDimSteps))};
-    if (transparent) {
-      draws.push_back(Draw{uploaded, renderer->material.get(), {instance}, glm::distance(centre, view.frame.position)});
-      continue;
-    }
-    const auto key = std::make_pair(renderer->mesh.get(), renderer->material.get());
-    auto [found, added] = groups.try_emplace(key, draws.size());
-    if (added) draws.push_back(Draw{uploaded, renderer->material.get(), {}, 0.0f});
-    draws[found->second].instances.push_back(instance);
+    const MeshInstance instance{model, ToVec4(renderer->EffectiveColor(ShaderProperty::kColor)),
+                                ToVec4(renderer->EffectiveColor(ShaderProperty::kColorDim)),
+                                ToVec4(renderer->EffectiveColor(ShaderProperty::kColorDimSteps))};
+    items.push_back(MeshItem{&mesh, renderer->material.get(), uploaded, instance,
+                             transparent ? glm::distance(centre, view.frame.position) : 0.0f, order});
   }
-  if (draws.empty()) return;
+  if (items.empty()) return;
+
+  const auto sameDraw = [](const MeshItem& a, const MeshItem& b) { return a.mesh == b.mesh && a.material == b.material; };
+  std::vector<MeshRun>& runs = scratch_->meshRuns;
+  runs.clear();
   if (transparent) {
-    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    std::sort(items.begin(), items.end(), [](const MeshItem& a, const MeshItem& b) {
+      return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i) runs.push_back(MeshRun{i, 1});
+  } else {
+    const std::less<const void*> before;
+    std::sort(items.begin(), items.end(), [&](const MeshItem& a, const MeshItem& b) {
+      if (a.mesh != b.mesh) return before(a.mesh, b.mesh);
+      if (a.material != b.material) return before(a.material, b.material);
+      return a.order < b.order;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (!runs.empty() && sameDraw(items[runs.back().begin], items[i])) {
+        ++runs.back().count;
+      } else {
+        runs.push_back(MeshRun{i, 1});
+      }
+    }
+    // Each run starts with its first renderer in registry order.
+    std::sort(runs.begin(), runs.end(),
+              [&](const MeshRun& a, const MeshRun& b) { return items[a.begin].order < items[b.begin].order; });
   }
 
-  std::vector<MeshInstance> all;
-  for (const Draw& draw : draws) all.insert(all.end(), draw.instances.begin(), draw.instances.end());
+  std::vector<MeshInstance>& instances = scratch_->instances;
+  instances.clear();
+  for (const MeshRun& run : runs) {
+    for (std::size_t i = run.begin; i < run.begin + run.count; ++i) instances.push_back(items[i].instance);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshInstance)), all.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+               GL_STREAM_DRAW);
 
   meshProgram_.Use();
-  glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+  glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
   const Vec3 towardsLight = glm::normalize(settings_.towardsLight);
-  glUniform3f(meshProgram_.Uniform("uToLight"), towardsLight.x, towardsLight.y, towardsLight.z);
-  const GLint textureScale = meshProgram_.Uniform("uTextureScale");
-  const GLint textureOffset = meshProgram_.Uniform("uTextureOffset");
-  const GLint unlit = meshProgram_.Uniform("uUnlit");
+  glUniform3f(meshUniforms_.toLight, towardsLight.x, towardsLight.y, towardsLight.z);
   SetBlending(transparent);
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
   glActiveTexture(GL_TEXTURE0);
 
   std::size_t firstInstance = 0;
-  for (const Draw& draw : draws) {
-    const Material& material = *draw.material;
+  for (const MeshRun& run : runs) {
+    const Material& material = *items[run.begin].material;
+    const GlMeshCache::Entry& mesh = *items[run.begin].uploaded;
     material.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(material.MainTexture()));
-    glUniform2f(textureScale, material.MainTextureScale().x, material.MainTextureScale().y);
-    glUniform2f(textureOffset, material.MainTextureOffset().x, material.MainTextureOffset().y);
-    glUniform1f(unlit, material.shading == MaterialShading::Unlit ? 1.0f : 0.0f);
+    glUniform2f(meshUniforms_.textureScale, material.MainTextureScale().x, material.MainTextureScale().y);
+    glUniform2f(meshUniforms_.textureOffset, material.MainTextureOffset().x, material.MainTextureOffset().y);
+    glUniform1f(meshUniforms_.unlit, material.shading == MaterialShading::Unlit ? 1.0f : 0.0f);
 
-    glBindVertexArray(draw.mesh->vertexArray);
+    glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t base = firstInstance * sizeof(MeshInstance);
     for (GLuint column = 0; column < 4; ++column) {
@@ -269,12 +338,12 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
       SetFloatAttribute(7 + i, 4, sizeof(MeshInstance), base + colours[i]);
       glVertexAttribDivisor(7 + i, 1);
     }
-    const auto count = static_cast<GLsizei>(draw.instances.size());
+    const auto count = static_cast<GLsizei>(run.count);
     {
       const DriverAllocationScope driverWork;
-      glDrawElementsInstanced(GL_TRIANGLES, draw.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     }
-    firstInstance += draw.instances.size();
+    firstInstance += run.count;
     ++counts_.drawCalls;
     counts_.meshInstances += count;
     if (count > 1) ++counts_.instancedBatches;
@@ -288,7 +357,8 @@ void GlRenderer::DrawOverlays(Scene& scene, const View& view) {
   if (!registry) return;
 
   // Blob shadows lie on the ground under everything else: drawn first, unsorted, lifted.
-  std::vector<OverlayVertex> vertices;
+  std::vector<OverlayVertex>& vertices = scratch_->overlayVertices;
+  vertices.clear();
   for (const MeshRenderer* renderer : registry->MeshRenderers()) {
     if (!renderer->castsBlobShadow) continue;
     const Transform& transform = renderer->gameObject().transform();
@@ -301,36 +371,35 @@ void GlRenderer::DrawOverlays(Scene& scene, const View& view) {
     AppendGroundDisc(vertices, Vec3(position.x, renderer->blobShadowGroundHeight, position.z), radius,
                      Rgba{0.0f, 0.0f, 0.0f, kShadowOpacity * fade});
   }
-  std::vector<Batch> batches;
+  std::vector<Batch>& batches = scratch_->batches;
+  batches.clear();
   if (!vertices.empty()) batches.push_back(Batch{textures_.White(), 0, static_cast<GLsizei>(vertices.size()), true});
 
   // Everything else is blended in one far-to-near order.
-  struct Item {
-    float distance;
-    int sortingOrder;
-    GLuint texture;
-    std::size_t begin, count;
-  };
-  std::vector<OverlayVertex> scratch;
-  std::vector<Item> items;
+  std::vector<OverlayVertex>& scratch = scratch_->overlayPieces;
+  std::vector<OverlayItem>& items = scratch_->overlayItems;
+  scratch.clear();
+  items.clear();
   const auto addItem = [&](Vec3 at, int sortingOrder, GLuint texture, std::size_t begin) {
     if (scratch.size() > begin) {
-      items.push_back(Item{glm::distance(at, view.frame.position), sortingOrder, texture, begin, scratch.size() - begin});
+      items.push_back(OverlayItem{glm::distance(at, view.frame.position), sortingOrder, items.size(), texture, begin,
+                                  scratch.size() - begin});
     }
   };
 
   for (const LineRenderer* line : registry->LineRenderers()) {
-    const std::vector<Vec3> points = line->WorldPositions();
+    std::vector<Vec3>& points = scratch_->linePoints;
+    line->WorldPositions(points);
     if (points.size() < 2) continue;
     Vec3 centre(0.0f);
     for (const Vec3& p : points) centre += p / static_cast<float>(points.size());
     const std::size_t begin = scratch.size();
-    AppendRibbon(scratch, points, line->width, line->loop, view.frame, line->color);
+    AppendRibbon(scratch, points, line->width, line->loop, view.frame, line->color, scratch_->ribbon);
     addItem(centre, 0, textures_.White(), begin);
   }
   for (const TextMesh* text : registry->TextMeshes()) {
-    const std::vector<char32_t> codePoints = text->CodePoints();
-    const TextBlock block = LayOutText(font_, codePoints, text->anchor, text->alignment, text->lineSpacing);
+    const TextBlock& block = textLayouts_.Get(*text, text->TextVersion(), text->CodePoints(), text->anchor,
+                                              text->alignment, text->lineSpacing);
     const std::size_t begin = scratch.size();
     AppendTextBlock(scratch, block, text->characterSize, text->gameObject().transform().LocalToWorldMatrix(), text->color);
     addItem(text->gameObject().transform().Position(), 0, textures_.Font(), begin);
@@ -367,11 +436,12 @@ void GlRenderer::DrawOverlays(Scene& scene, const View& view) {
     addItem(transform.Position(), 0, textures_.White(), begin);
   }
 
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const OverlayItem& a, const OverlayItem& b) {
     if (a.distance != b.distance) return a.distance > b.distance;
-    return a.sortingOrder < b.sortingOrder;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.order < b.order;
   });
-  for (const Item& item : items) {
+  for (const OverlayItem& item : items) {
     const auto first = static_cast<GLint>(vertices.size());
     vertices.insert(vertices.end(), scratch.begin() + static_cast<std::ptrdiff_t>(item.begin),
                     scratch.begin() + static_cast<std::ptrdiff_t>(item.begin + item.count));
@@ -388,7 +458,7 @@ void GlRenderer::DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, 
                                     const View& view) {
   if (vertices.empty()) return;
   overlayProgram_.Use();
-  glUniformMatrix4fv(overlayProgram_.Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+  glUniformMatrix4fv(overlayUniforms_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
   glBindVertexArray(overlayArray_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
@@ -416,19 +486,28 @@ void GlRenderer::DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, 
 }
 
 void GlRenderer::DrawUi(Scene& scene, Vec2 screen) {
-  const RenderRegistry* registry = scene.FindSystem<RenderRegistry>();
+  const CanvasRegistry* registry = scene.FindSystem<CanvasRegistry>();
   if (!registry) return;
-  std::vector<UiVertex> vertices;
-  std::vector<Batch> batches;
+  std::vector<UiVertex>& vertices = scratch_->uiVertices;
+  std::vector<Batch>& batches = scratch_->batches;
+  std::vector<UiDrawItem>& items = scratch_->uiItems;
+  vertices.clear();
+  batches.clear();
   for (const Canvas* canvas : registry->SortedCanvases()) {
-    for (const UiDrawItem& item : CollectUiDrawList(*canvas, screen)) {
+    items.clear();
+    CollectUiDrawList(*canvas, screen, items);
+    for (const UiDrawItem& item : items) {
       const auto first = static_cast<GLint>(vertices.size());
       GLuint texture = textures_.Font();
       if (item.image) {
         AppendUiImage(vertices, item);
         texture = textures_.Get(item.image->texture);
       } else if (item.text) {
-        AppendUiText(vertices, font_, item);
+        const UIText& text = *item.text;
+        AppendUiText(vertices,
+                     textLayouts_.Get(text, text.TextVersion(), text.CodePoints(), text.anchor, text.alignment,
+                                      text.lineSpacing),
+                     item);
       }
       const auto count = static_cast<GLsizei>(vertices.size()) - first;
       if (count == 0) continue;
@@ -443,13 +522,13 @@ void GlRenderer::DrawUi(Scene& scene, Vec2 screen) {
   DrawUiBatches(vertices, batches, screen, false);
 }
 
-void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches, Vec2 screen,
+void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen,
                                bool sky) {
   if (vertices.empty()) return;
   uiProgram_.Use();
-  glUniform2f(uiProgram_.Uniform("uScreen"), screen.x, screen.y);
+  glUniform2f(uiUniforms_.screen, screen.x, screen.y);
   // The sky is opaque and sits at the far plane, behind what is drawn; the UI lies over all.
-  glUniform1f(uiProgram_.Uniform("uDepth"), sky ? 1.0f : 0.0f);
+  glUniform1f(uiUniforms_.depth, sky ? 1.0f : 0.0f);
   glBindVertexArray(uiArray_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlVertexFormats.h"
+#include "engine/render/gl/TextLayoutCache.h"
 
 namespace engine {
 
@@ -44,7 +46,8 @@ struct GlFrameCounts {
 /// drawn instanced), the sky behind them, blob shadows, transparent meshes far to near, then ribbons, text
 /// meshes, sprites and particles far to near, and last the UI canvases. Everything is seen from
 /// the scene's main camera, whose background colour is the sky; without one only the sky and the
-/// UI are drawn. Needs a current GL
+/// UI are drawn. What a frame builds (draw lists, vertices, laid-out texts, uniform locations) is
+/// kept for the next, so a steady frame makes no heap allocations of its own. Needs a current GL
 /// context for its whole life.
 class GlRenderer {
  public:
@@ -62,6 +65,17 @@ class GlRenderer {
  private:
   struct Batch;
   struct View;
+  struct FrameScratch;
+  // Uniform locations, looked up once when the programs are built.
+  struct MeshUniforms {
+    GLint viewProjection = -1, toLight = -1, textureScale = -1, textureOffset = -1, unlit = -1;
+  };
+  struct OverlayUniforms {
+    GLint viewProjection = -1;
+  };
+  struct UiUniforms {
+    GLint screen = -1, depth = -1;
+  };
   GlRenderer(GlRendererSettings settings, FontAtlas font);
 
   void DrawSky(Vec2 screen, Rgba top, Rgba bottom);
@@ -69,15 +83,20 @@ class GlRenderer {
   void DrawOverlays(Scene& scene, const View& view);
   void DrawUi(Scene& scene, Vec2 screen);
   void DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, const std::vector<Batch>& batches, const View& view);
-  void DrawUiBatches(const std::vector<UiVertex>& vertices, const std::vector<Batch>& batches, Vec2 screen, bool sky);
+  void DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen, bool sky);
 
   GlRendererSettings settings_;
   FontAtlas font_;
   GlProgram meshProgram_;
   GlProgram overlayProgram_;
   GlProgram uiProgram_;
+  MeshUniforms meshUniforms_;
+  OverlayUniforms overlayUniforms_;
+  UiUniforms uiUniforms_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
+  TextLayoutCache textLayouts_{font_};
+  std::unique_ptr<FrameScratch> scratch_;
   GLuint instanceBuffer_ = 0;
   GLuint overlayArray_ = 0, overlayBuffer_ = 0;
   GLuint uiArray_ = 0, uiBuffer_ = 0;

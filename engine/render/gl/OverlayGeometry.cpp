@@ -37,9 +37,10 @@ void AppendBillboard(std::vector<OverlayVertex>& out, Vec3 centre, Vec2 size, co
 }
 
 void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
-                  const ViewFrame& view, Rgba color) {
+                  const ViewFrame& view, Rgba color, RibbonScratch& scratch) {
   // Repeated points would give segments of no direction.
-  std::vector<Vec3> path;
+  std::vector<Vec3>& path = scratch.path;
+  path.clear();
   for (const Vec3& p : points) {
     if (path.empty() || glm::distance(path.back(), p) > 1e-5f) path.push_back(p);
   }
@@ -47,7 +48,8 @@ void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points,
   if (path.size() < 2) return;
 
   const std::size_t segments = path.size() - 1;
-  std::vector<Vec3> sides(segments);
+  std::vector<Vec3>& sides = scratch.sides;
+  sides.resize(segments);
   Vec3 last(0.0f, 1.0f, 0.0f);
   for (std::size_t i = 0; i < segments; ++i) {
     last = SideOf(path[i], path[i + 1], view.position).value_or(last);
@@ -55,7 +57,8 @@ void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points,
   }
   const bool closed = loop && path.size() > 3;
   const float half = width * 0.5f;
-  std::vector<Vec3> offsets(path.size());
+  std::vector<Vec3>& offsets = scratch.offsets;
+  offsets.resize(path.size());
   for (std::size_t i = 0; i < path.size(); ++i) {
     const bool first = i == 0, lastPoint = i == segments;
     Vec3 before = first ? (closed ? sides[segments - 1] : sides[0]) : sides[i - 1];
@@ -72,6 +75,12 @@ void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points,
                              path[i] + offsets[i]};
     AppendQuad(out, corners, color, OverlayShape::Rectangle);
   }
+}
+
+void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
+                  const ViewFrame& view, Rgba color) {
+  RibbonScratch scratch;
+  AppendRibbon(out, points, width, loop, view, color, scratch);
 }
 
 void AppendGroundDisc(std::vector<OverlayVertex>& out, Vec3 centre, float radius, Rgba color) {

@@ -27,9 +27,19 @@ void AppendQuad(std::vector<OverlayVertex>& out, const Vec3 (&corners)[4], Rgba 
 void AppendBillboard(std::vector<OverlayVertex>& out, Vec3 centre, Vec2 size, const ViewFrame& view, Rgba color,
                      OverlayShape shape, float shapeParameter = 0.0f);
 
+/// Working lists of AppendRibbon; keep one across frames so that ribbons allocate nothing.
+struct RibbonScratch {
+  std::vector<Vec3> path;     // the points without repeats
+  std::vector<Vec3> sides;    // per segment, across it
+  std::vector<Vec3> offsets;  // per point, to the ribbon's edge
+};
+
 /// A flat ribbon `width` world units wide through `points`, turned to face the camera along each
 /// segment, with mitred joins (`loop` joins the last point to the first). Fewer than two distinct
-/// points draw nothing.
+/// points draw nothing. `scratch` holds the working lists (its contents are overwritten).
+void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
+                  const ViewFrame& view, Rgba color, RibbonScratch& scratch);
+/// The same with working lists of its own, for a ribbon drawn once.
 void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
                   const ViewFrame& view, Rgba color);
 

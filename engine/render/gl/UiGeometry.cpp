@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/gl/TextLayout.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
@@ -38,10 +37,8 @@ void AppendUiImage(std::vector<UiVertex>& out, const UiDrawItem& item) {
   AppendUiRect(out, item.screenRect, item.image->cornerRadius * item.pixelScale, color, color);
 }
 
-void AppendUiText(std::vector<UiVertex>& out, const FontAtlas& font, const UiDrawItem& item) {
+void AppendUiText(std::vector<UiVertex>& out, const TextBlock& block, const UiDrawItem& item) {
   const UIText& text = *item.text;
-  const std::vector<char32_t> codePoints = text.CodePoints();
-  const TextBlock block = LayOutText(font, codePoints, text.anchor, text.alignment, text.lineSpacing);
   if (block.glyphs.empty()) return;
   const float linePixels = text.fontSize * item.pixelScale;
   const float pixelsPerAtlasPixel = linePixels / static_cast<float>(FontAtlas::kLinePixels);

@@ -4,6 +4,7 @@
 #include "engine/math/Rgba.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlVertexFormats.h"
+#include "engine/render/gl/TextLayout.h"
 #include "engine/ui/UiDrawList.h"
 
 // Builders of the UI's triangles in screen pixels (six vertices a quad). CPU only.
@@ -17,8 +18,9 @@ void AppendUiRect(std::vector<UiVertex>& out, const Rect& rect, float radiusPixe
 /// A UIImage item: its rect in its colour, alpha times the item's alpha.
 void AppendUiImage(std::vector<UiVertex>& out, const UiDrawItem& item);
 
-/// A UIText item: the outline pass (when it has one), then the glyphs, alphas times the item's;
-/// the outline's alpha also times the text colour's, so a text faded out takes its outline along.
-void AppendUiText(std::vector<UiVertex>& out, const FontAtlas& font, const UiDrawItem& item);
+/// A UIText item whose text is laid out as `block` (LayOutText of its code points and settings):
+/// the outline pass (when it has one), then the glyphs, alphas times the item's; the outline's
+/// alpha also times the text colour's, so a text faded out takes its outline along.
+void AppendUiText(std::vector<UiVertex>& out, const TextBlock& block, const UiDrawItem& item);
 
 }  // namespace engine

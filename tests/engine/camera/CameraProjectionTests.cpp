@@ -114,6 +114,25 @@ TEST_F(MainCameraTest, TheTaggedLiveCameraIsMainElseTheFirstLiveOne) {
   EXPECT_EQ(Camera::Main(scene()), nullptr);
 }
 
+TEST_F(MainCameraTest, AmongEqualsTheFirstInTheHierarchyWinsWhateverOrderTheyCameAliveIn) {
+  GameObject* rig = scene().CreateObject("Rig");
+  GameObject* high = scene().CreateObject("High", &rig->transform());
+  GameObject* low = scene().CreateObject("Low", &rig->transform());
+  GameObject* spare = scene().CreateObject("Spare");
+  Camera* spareCamera = spare->AddComponent<Camera>();
+  Camera* lowCamera = low->AddComponent<Camera>();
+  Camera* highCamera = high->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(scene()), highCamera) << "the rig's subtree comes first, High before its sibling Low";
+  high->SetActive(false);
+  EXPECT_EQ(Camera::Main(scene()), lowCamera);
+  high->SetActive(true);
+  EXPECT_EQ(Camera::Main(scene()), highCamera) << "back in its place, though it came alive again last";
+  Camera* rigCamera = rig->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(scene()), rigCamera) << "a parent before its children";
+  spare->tag = "MainCamera";
+  EXPECT_EQ(Camera::Main(scene()), spareCamera) << "the tag outranks the order";
+}
+
 TEST_F(MainCameraTest, ALensOrScreenThatCannotProjectIsReportedNotDividedBy) {
   int warnings = 0;
   Log::SetSink([&](LogLevel level, std::string_view) { warnings += level == LogLevel::Warning; });

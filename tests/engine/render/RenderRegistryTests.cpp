@@ -7,7 +7,6 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/ui/Canvas.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -48,15 +47,6 @@ TEST_F(RenderRegistryTest, DeactivatedParentsAndDestroyedObjectsLeaveTheLists) {
   line->Destroy(&line->gameObject());
   StepFrames(1);
   EXPECT_TRUE(registry().LineRenderers().empty());
-}
-
-TEST_F(RenderRegistryTest, CanvasesComeSortedByTheirSortingOrder) {
-  Canvas* hud = Spawn<Canvas>("hud");
-  Canvas* popup = Spawn<Canvas>("popup");
-  Canvas* background = Spawn<Canvas>("background");
-  popup->sortingOrder = 10;
-  background->sortingOrder = -1;
-  EXPECT_THAT(registry().SortedCanvases(), ElementsAre(background, hud, popup));
 }
 
 TEST_F(RenderRegistryTest, AReloadedSceneListsOnlyItsOwnRenderers) {

@@ -12,26 +12,15 @@
 #include "content/audio/SoundBank.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/OpenAlBackend.h"
 #include "game/arena/ArenaTuningFile.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/AudioSpeedMatcher.h"
+#include "game/audio/GameSoundsFixture.h"
 #include "support/SceneFixture.h"
 
+using namespace sound_tests;
+
 namespace {
-
-float Rms(const std::vector<float>& samples, std::size_t from = 0, std::size_t to = SIZE_MAX) {
-  to = std::min(to, samples.size());
-  double sum = 0.0;
-  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-  return to > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(to - from))) : 0.0f;
-}
-
-float Peak(const std::vector<float>& samples) {
-  float peak = 0.0f;
-  for (float s : samples) peak = std::max(peak, std::fabs(s));
-  return peak;
-}
 
 struct ClipShape {
   const char* name;
@@ -87,22 +76,6 @@ TEST(GameSounds, EachNameHasItsOwnSoundAndOthersHaveNone) {
   }
 }
 
-/// The manager as the level builds it, from the arena's tuning.
-class SoundBankTest : public testing_support::SceneFixture {
- protected:
-  SoundBankTest() : json(arena_tests::ArenaTuningJson()) {}
-  ~SoundBankTest() override { engine::Audio::UseBackend(nullptr); }
-
-  AudioManager* Build() {
-    const content::Tuning root(json, arena_tests::kTuningFileName);
-    engine::GameObject* object = nullptr;
-    scene().Build([&] { object = content::BuildAudioManager(scene(), root.Child("sounds")); });
-    return object->GetComponent<AudioManager>();
-  }
-
-  nlohmann::json json;
-};
-
 TEST_F(SoundBankTest, TheTableHoldsTheSixSoundsWithTheirTunedSettingsAndTheTwoThatFollowTime) {
   AudioManager* manager = Build();
   ASSERT_EQ(AudioManager::Instance(), manager);
@@ -141,22 +114,6 @@ TEST_F(SoundBankTest, AMissingSettingNamesTheFileAndTheKey) {
     EXPECT_NE(std::string(error.what()).find("content/level.json"), std::string::npos);
     EXPECT_NE(std::string(error.what()).find("\"sounds.Win.volume\""), std::string::npos);
   }
-}
-
-TEST_F(SoundBankTest, TheAmbientMurmurIsHeardThroughARealMixerOncePlayed) {
-  constexpr int kRate = 22050;
-  auto loopback = engine::OpenAlBackend::OpenLoopback(kRate, 16);
-  if (!loopback) GTEST_SKIP() << "this OpenAL has no loopback device";
-  engine::Audio::UseBackend(loopback);
-  AudioManager* manager = Build();
-  StepFrames(1);
-  EXPECT_LT(Rms(loopback->RenderSamples(kRate / 4)), 1e-4f) << "sound before anything played";
-
-  manager->Play("Ambient");
-  StepFrames(1);
-  const std::vector<float> heard = loopback->RenderSamples(kRate / 2);
-  EXPECT_GT(Rms(heard), 0.03f);
-  EXPECT_LE(Peak(heard), 1.0f);
 }
 
 }  // namespace
