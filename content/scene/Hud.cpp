@@ -57,14 +57,19 @@ engine::GameObject& Tutorial(engine::Scene& scene, const char* name, engine::Tra
 HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level) {
   HudObjects hud;
   hud.canvas = scene.CreateObject("Canvas");
-  hud.canvas->AddComponent<engine::Canvas>()->referenceResolution = ui.Vec2("referenceResolution");
+  hud.canvas->AddComponent<engine::Canvas>()->referenceResolution = ui.Vec2("referenceResolution", 1.0, 8192.0);
   engine::Transform* root = &hud.canvas->transform();
   const engine::Rgba white{1.0f, 1.0f, 1.0f, 1.0f};
 
   engine::GameObject& hudPanel = MakeUiElement(scene, "HUD", root, {0.5f, 0.5f}, {0.0f, 0.0f});
   hudPanel.GetComponent<engine::RectTransform>()->Stretch();
-  TextElement(scene, "LevelLabel", &hudPanel.transform(), {0.5f, 1.0f}, {0.0f, -60.0f},
-              ui.String("levelLabel") + " " + std::to_string(level), 34.0f, white);
+  // Top right: the section numbers climb the left half of the path camera's view to its top.
+  const Tuning label = ui.Child("levelLabel");
+  const float labelFontSize = label.Float("fontSize", 12.0, 60.0);
+  engine::GameObject& levelLabel = MakeUiElement(scene, "LevelLabel", &hudPanel.transform(),
+                                                 label.Vec2("anchor", 0.0, 1.0), label.Vec2("size", 1.0, 8192.0),
+                                                 label.Vec2("position"));
+  AddText(levelLabel, label.String("text") + " " + std::to_string(level), labelFontSize, white);
 
   engine::GameObject& error = TextElement(scene, "PathErrorMessage", root, {0.5f, 0.72f}, {0.0f, 0.0f},
                                           ui.String("pathErrorMessage"), 22.0f, {0.0f, 0.0f, 0.0f, 0.0f});

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Scene.h"
+
 void InvisibleTrail::Awake() {
   myLine = GetComponent<engine::LineRenderer>();
   if (myLine) myLine->useWorldSpace = false;
@@ -10,7 +12,7 @@ void InvisibleTrail::Awake() {
 
 void InvisibleTrail::Reset() {
   // Waiting drops belong to points about to vanish; a reset forgets them along with the points.
-  if (IsActiveAndEnabled()) StopAllRoutines();
+  StopPendingDrops();
   curPosition = lastPosition = objToFollow ? objToFollow->localPosition : engine::Vec3(0.0f);
   currentCount = 0;
   if (myLine) myLine->SetPositionCount(0);
@@ -26,7 +28,7 @@ void InvisibleTrail::AddPoint(engine::Vec3 newPoint) {
   if (myLine) myLine->AddPosition(newPoint);
   lastPosition = newPoint;
   ++currentCount;
-  StartRoutine(TruncateRoutine());
+  scene().Routines().Start(&dropsOwner, TruncateRoutine());
 }
 
 engine::Routine InvisibleTrail::TruncateRoutine() {
@@ -46,6 +48,10 @@ void InvisibleTrail::Disable() {
   if (myLine) myLine->SetPositionCount(0);
   SetEnabled(false);
 }
+
+void InvisibleTrail::OnDestroy() { StopPendingDrops(); }
+
+void InvisibleTrail::StopPendingDrops() { scene().Routines().StopAll(&dropsOwner); }
 
 std::vector<engine::Vec3> InvisibleTrail::GetPositionsArray() const {
   return myLine ? myLine->GetPositions() : std::vector<engine::Vec3>{};

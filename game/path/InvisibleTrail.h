@@ -21,7 +21,8 @@ class InvisibleTrail final : public engine::Component {
   void Reset();
   /// Appends `newPoint` (local space) and schedules its drop.
   void AddPoint(engine::Vec3 newPoint);
-  /// Empties the line and disables the component; drops already waiting still fire.
+  /// Empties the line and disables the component (no more recording); drops already waiting
+  /// still fire and count `currentCount` down, leaving the line empty.
   void Disable();
   std::vector<engine::Vec3> GetPositionsArray() const;
   engine::Routine TruncateRoutine();
@@ -29,9 +30,15 @@ class InvisibleTrail final : public engine::Component {
  protected:
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  void StopPendingDrops();
+
   engine::Ref<engine::LineRenderer> myLine;
+  // Owner of the pending drops on the scene's scheduler: not the component itself, whose
+  // routines stop when it is disabled, while the drops must outlive Disable.
+  const char dropsOwner = 0;
   engine::Vec3 lastPosition{0.0f};
   engine::Vec3 curPosition{0.0f};
 };

@@ -48,16 +48,17 @@ void PathInput::CheckEndOfInput() {
   PathValidity* validity = PathValidity::Instance();
   TrailRenderer_Local* trail = TrailRenderer_Local::Instance();
   const int recorded = trail->PointCount();
+  // Once the verdict is set (a route has run out short of the zone), a bare tap would hand over
+  // the runner's position alone. That is no route, and no mistake worth the error message either;
+  // rejecting it would also swing the path camera back to the field's start, away from the runner
+  // the player is about to draw on from. So it is ignored.
+  if (validity->PathReachedTouchDown && recorded == 0) return;
   bool accepted = false;
   if (validity->PathReachedTouchDown && moveOnPath) {
     const engine::Vec3 start = moveOnPath->ObjectToMove ? moveOnPath->ObjectToMove->Position() : engine::Vec3(0.0f);
     const std::vector<engine::Vec3> points = trail->GetPositionsArray(start);
-    // A bare tap after the verdict was set gives the runner's position alone: no path can be
-    // built from one point, so it goes the way of any rejected stroke.
-    if (points.size() >= 2) {
-      engine::GameEvents::Emit("RouteAccepted", {{"points", points.size()}});
-      accepted = moveOnPath->MoveObject(points);
-    }
+    engine::GameEvents::Emit("RouteAccepted", {{"points", points.size()}});
+    accepted = moveOnPath->MoveObject(points);
   }
   if (accepted) {
     SetEnabled(false);

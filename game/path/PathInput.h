@@ -12,7 +12,7 @@ class MoveOnPath;
 /// frame casts a ray through the finger from the main camera; a hit records a point just above
 /// the ground, moves the path camera's goal and lights the highlights. The stroke ends when the
 /// finger lifts or the trail is full: accepted if the finger ever reached the touchdown zone,
-/// else rejected with the error message.
+/// else rejected with the error message. Once it has, a bare tap is ignored.
 class PathInput final : public engine::Component {
  public:
   static constexpr float kPointLift = 0.1f;  // world units above the hit point

@@ -88,15 +88,18 @@ TEST_F(LevelPlayThrough, AnAcceptedRouteRunsTwoSecondsLaterAndLevelOneFreezesFor
   EXPECT_NEAR(runStart[0]["time"].get<double>() - accepted[0]["time"].get<double>(), 2.0, 0.05);
   EXPECT_EQ(Named(events, "Phase").back()["phase"], "Action");
 
+  // The freeze and the tutorial's unfreeze; the same touch then runs as a slow-motion swipe.
   const auto scales = Named(events, "TimeScale");
-  ASSERT_GE(scales.size(), 2u);
-  EXPECT_EQ(scales[scales.size() - 2]["scale"], 0.0);
-  EXPECT_EQ(scales.back()["scale"], 1.0);
-  EXPECT_NEAR(scales[scales.size() - 2]["time"].get<double>() - runStart[0]["time"].get<double>(), 0.75, 0.05);
+  const auto freeze = std::find_if(scales.begin(), scales.end(), [](const nlohmann::json& e) { return e["scale"] == 0.0; });
+  ASSERT_TRUE(freeze != scales.end() && freeze + 1 != scales.end());
+  const nlohmann::json& frozen = *freeze;
+  const nlohmann::json& unfrozen = *(freeze + 1);
+  EXPECT_EQ(unfrozen["scale"], 1.0);
+  EXPECT_NEAR(frozen["time"].get<double>() - runStart[0]["time"].get<double>(), 0.75, 0.05);
   // Frozen for the tutorial: a second of real time passes without game time.
-  const double frozenFor = scales.back()["realtime"].get<double>() - scales[scales.size() - 2]["realtime"].get<double>();
+  const double frozenFor = unfrozen["realtime"].get<double>() - frozen["realtime"].get<double>();
   EXPECT_GT(frozenFor, 0.9);
-  EXPECT_NEAR(scales.back()["time"].get<double>(), scales[scales.size() - 2]["time"].get<double>(), 1e-6);
+  EXPECT_NEAR(unfrozen["time"].get<double>(), frozen["time"].get<double>(), 1e-6);
 }
 
 struct LevelCase {
@@ -107,10 +110,15 @@ struct LevelCase {
 class EveryLevelPlayThrough : public LevelPlayThrough, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsToItsEnd) {
+  // Level 1 freezes the run for its tutorial until a touch.
+  const std::string tutorial = GetParam().level == 1
+      ? R"({"waitFor": "Tutorial", "where": {"name": "Action", "shown": true}, "timeout": 5}, {"tap": []},)"
+      : "";
   const auto events = Play(R"({"steps": [
       {"wait": 0.3},
       {"draw": ["runner", [0, 10], "touchdown"], "seconds": 1},
-      {"waitFor": "RunStart", "timeout": 5}, {"wait": 2}]})",
+      {"waitFor": "RunStart", "timeout": 5},)" + tutorial + R"(
+      {"waitFor": "Phase", "where": {"phase": "Path"}, "timeout": 30}, {"wait": 0.5}]})",
                            GetParam().level);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Named(events, "LevelStart").at(0)["level"], GetParam().level);
@@ -130,6 +138,16 @@ TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsToItsEnd) {
   EXPECT_EQ((*footsteps)["op"], "play");
   EXPECT_NEAR((*footsteps)["time"].get<double>(), Named(events, "RunStart")[0]["time"].get<double>(), 1e-6)
       << "the steps start with the run";
+
+  // The run ends where the route ends, and the Path phase opens again from there.
+  const auto pathEnd = Named(events, "PathEnd");
+  ASSERT_EQ(pathEnd.size(), 1u);
+  const double runSeconds = pathEnd[0]["time"].get<double>() - Named(events, "RunStart")[0]["time"].get<double>();
+  EXPECT_GT(runSeconds, 10.0 * GetParam().sections / 8.0) << "the whole field at 8 units a second";
+  std::vector<std::string> phases;
+  for (const auto& phase : Named(events, "Phase")) phases.push_back(phase["phase"]);
+  EXPECT_EQ(phases, (std::vector<std::string>{"Path", "Action", "Path"}));
+  EXPECT_EQ(Named(events, "Phase").back()["time"], pathEnd[0]["time"]) << "the same frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelPlayThrough,

@@ -110,10 +110,10 @@ TEST_F(LevelOneTest, AtThePathsEndThePathPhaseReopensWhereTheRunnerStands) {
   const engine::Vec3 standing = MoveOnPath::Instance()->ObjectToMove->Position();
   EXPECT_NEAR(standing.z, 14.0f, 1.0f);
 
-  // A bare tap now would hand over the runner's position alone: it is rejected like any stroke.
+  // A bare tap now would hand over the runner's position alone: it is no route, and ignored.
   const std::size_t rejectedBefore = Events("RouteRejected").size();
   Tap();
-  EXPECT_EQ(Events("RouteRejected").size(), rejectedBefore + 1);
+  EXPECT_EQ(Events("RouteRejected").size(), rejectedBefore);
   EXPECT_EQ(phases()->currentPhase, PhaseSwitcher::Phase::Path);
   EXPECT_TRUE(PathValidity::Instance()->PathReachedTouchDown) << "the verdict stays set";
 

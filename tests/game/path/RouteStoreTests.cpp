@@ -18,6 +18,24 @@ class RouteStoreTest : public testing_support::SceneFixture {
     object->AddComponent<engine::LineRenderer>();
     return object->AddComponent<TrailRenderer_Local>();
   }
+
+  struct FadingTrail {
+    engine::Transform* followed;
+    engine::LineRenderer* line;
+    InvisibleTrail* trail;
+  };
+  /// A fading trail behind a fresh object: a point each half unit, each living a second.
+  FadingTrail MakeFadingTrail() {
+    engine::GameObject* followed = scene().CreateObject("Ball");
+    engine::GameObject* object = scene().CreateObject("Trail");
+    auto* line = object->AddComponent<engine::LineRenderer>();
+    auto* trail = object->AddComponent<InvisibleTrail>();
+    trail->objToFollow = &followed->transform();
+    trail->distIncrement = 0.5f;
+    trail->fadeSpeed = 1.0f;
+    trail->Reset();
+    return {&followed->transform(), line, trail};
+  }
 };
 
 TEST_F(RouteStoreTest, TheStartPointGoesInFrontOfTheRecordedPoints) {
@@ -55,21 +73,14 @@ TEST_F(RouteStoreTest, EnoughLengthMeansStrictlyMoreThanTenUnits) {
 }
 
 TEST_F(RouteStoreTest, TheFadingTrailRecordsBySpacingAndForgetsByAge) {
-  engine::GameObject* followed = scene().CreateObject("Ball");
-  engine::GameObject* object = scene().CreateObject("Trail");
-  auto* line = object->AddComponent<engine::LineRenderer>();
-  auto* trail = object->AddComponent<InvisibleTrail>();
-  trail->objToFollow = &followed->transform();
-  trail->distIncrement = 0.5f;
-  trail->fadeSpeed = 1.0f;
-  trail->Reset();
+  auto [followed, line, trail] = MakeFadingTrail();
 
   struct Mover final : engine::Component {
     engine::Transform* target = nullptr;
     void Update() override { target->localPosition.z += 0.3f; }
   };
   auto* mover = scene().CreateObject("Mover")->AddComponent<Mover>();
-  mover->target = &followed->transform();
+  mover->target = followed;
 
   StepFrames(10);
   const int afterTen = trail->currentCount;
@@ -79,19 +90,48 @@ TEST_F(RouteStoreTest, TheFadingTrailRecordsBySpacingAndForgetsByAge) {
   // 120 frames = 2 s; only points from the last second remain: about 30 of them.
   EXPECT_GE(line->PositionCount(), 29);
   EXPECT_LE(line->PositionCount(), 31);
-  const float newestZ = followed->transform().localPosition.z;
+  const float newestZ = followed->localPosition.z;
   EXPECT_GT(line->GetPosition(0).z, newestZ - 0.3f * 62) << "no point is older than a second";
 
   mover->SetEnabled(false);
   trail->Reset();
   EXPECT_EQ(line->PositionCount(), 0);
-  followed->transform().localPosition.z += 1.0f;  // one fresh point
+  followed->localPosition.z += 1.0f;  // one fresh point
   StepFrames(1);
   ASSERT_EQ(line->PositionCount(), 1);
   StepSeconds(0.5f);
   EXPECT_EQ(line->PositionCount(), 1) << "the drops pending before the reset were cancelled";
   StepSeconds(0.6f);
   EXPECT_EQ(line->PositionCount(), 0) << "the fresh point lives its own second";
+}
+
+TEST_F(RouteStoreTest, DisablingTheFadingTrailHidesItAtOnceWhileItsPendingDropsGoOn) {
+  auto [followed, line, trail] = MakeFadingTrail();
+  for (int i = 0; i < 3; ++i) {
+    followed->localPosition.z += 1.0f;
+    StepFrames(1);
+  }
+  ASSERT_EQ(trail->currentCount, 3);
+
+  trail->Disable();
+  EXPECT_FALSE(trail->Enabled());
+  EXPECT_EQ(line->PositionCount(), 0) << "the line goes at once";
+  EXPECT_EQ(trail->currentCount, 3) << "the count waits for the drops";
+  followed->localPosition.z += 1.0f;
+  StepSeconds(0.5f);
+  EXPECT_EQ(trail->currentCount, 3) << "a disabled trail records nothing";
+  StepSeconds(0.6f);
+  EXPECT_EQ(trail->currentCount, 0) << "each point's drop still came after its second";
+  EXPECT_EQ(line->PositionCount(), 0);
+
+  // Drops still waiting when the trail is destroyed die with it.
+  trail->SetEnabled(true);
+  followed->localPosition.z += 1.0f;
+  StepFrames(1);
+  ASSERT_EQ(trail->currentCount, 1);
+  scene().Destroy(&trail->gameObject());
+  StepFrames(1);
+  EXPECT_EQ(scene().Routines().RunningCount(), 0u) << "no drop is left to wake on a freed trail";
 }
 
 class HighlightTest : public testing_support::SceneFixture {
