@@ -13,12 +13,15 @@
 #include "app/PngImage.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdlRumble.h"
+#include "app/TouchRecorder.h"
 #include "app/UserFile.h"
 #include "content/LevelScene.h"
 #include "content/ScriptTargets.h"
-#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/Log.h"
+#include "game/services/SdkDataFolder.h"
+#include "engine/platform/MessageText.h"
 
 namespace app {
 namespace {
@@ -73,6 +76,7 @@ App::App(AppOptions options, AppHooks hooks) : options_(std::move(options)), hoo
 App::~App() {
   // The game goes before the platform it draws with; the rumble before the haptics it feeds.
   script_.reset();
+  recorder_.reset();
   events_.reset();
   rumble_.reset();
   driver_.reset();
@@ -102,6 +106,7 @@ int App::Run() {
     SyncScreen();
     std::optional<FrameInput> input = TakeInput(delta, status);
     if (!input) break;  // the script ended or failed
+    if (recorder_) recorder_->AddFrame(input->touches);
 
     const Clock::time_point start = Clock::now();
     renderMs_ = 0.0;
@@ -167,6 +172,11 @@ std::optional<int> App::ReadInputs() {
     const auto writable = CheckWritablePath(*options_.screenshotFile);
     if (writable.HasError()) return refuse("endzone: --screenshot " + writable.GetError().message);
   }
+  if (options_.recordFile) {
+    const auto writable = CheckWritablePath(*options_.recordFile);
+    if (writable.HasError()) return refuse("endzone: --record " + writable.GetError().message);
+    recorder_ = std::make_unique<TouchRecorder>(kHeadlessFrameSeconds);
+  }
 
   std::filesystem::path folder = options_.prefsFolder.value_or(DefaultDataFolder());
   const engine::Result<> made = folder.empty() ? engine::Error{"no user data folder"} : EnsureFolder(folder);
@@ -176,12 +186,15 @@ std::optional<int> App::ReadInputs() {
   } else {
     preferences_ = std::make_unique<engine::FilePreferenceStore>(folder / "preferences.json");
     runtime_->UsePreferences(preferences_.get());
+    // The analytics and social stand-ins keep their logs beside the preferences.
+    runtime_->Service<SdkDataFolder>().path = folder;
   }
   // After the preferences: the check builds the saved level.
   if (options_.contentFile) {
     auto text = ReadUserFile(*options_.contentFile, kMaximumContentBytes);
     if (text.HasError()) return refuse("endzone: --content " + text.GetError().message);
-    const auto used = content::UseLevelJson(std::move(text).Value(), options_.contentFile->string());
+    // The name only labels messages, escaped so a newline in it cannot split one.
+    const auto used = content::UseLevelJson(std::move(text).Value(), engine::EscapeForMessage(options_.contentFile->string()));
     if (used.HasError()) return refuse("endzone: --content " + used.GetError().message);
   }
   // Stored only once every input is good, so a refused run changes nothing on disk.
@@ -335,6 +348,18 @@ int App::Finish(int status) {
         png.empty() ? engine::Error{"no frame was drawn"} : WriteUserFile(*options_.screenshotFile, png);
     if (written.HasError()) {
       hooks_.writeError("endzone: --screenshot " + written.GetError().message);
+      if (status == kExitDone) status = kExitStartupFailed;
+    }
+  }
+  if (recorder_) {
+    const std::string script = recorder_->ScriptText();
+    if (script.size() > kMaximumScriptBytes) {
+      engine::Log::Warning("the recording is larger than --script reads (" + std::to_string(kMaximumScriptBytes >> 10) +
+                           " KiB); it is written all the same");
+    }
+    const engine::Result<> written = WriteUserFile(*options_.recordFile, script);
+    if (written.HasError()) {
+      hooks_.writeError("endzone: --record " + written.GetError().message);
       if (status == kExitDone) status = kExitStartupFailed;
     }
   }

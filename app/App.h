@@ -21,6 +21,7 @@ class EventStream;
 class GlWindow;
 class ScriptPlayer;
 class SdlRumble;
+class TouchRecorder;
 
 /// Exit statuses of a run.
 enum ExitStatus : int {
@@ -92,6 +93,7 @@ class App {
   std::unique_ptr<EventStream> events_;
   std::optional<TouchScript> scriptSteps_;  // read at start-up, played once the game runs
   std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<TouchRecorder> recorder_;  // with --record
   SdlTouchInput input_;
   FrameStats stats_;
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/platform/MessageText.h"
+
 namespace app {
 namespace {
 
@@ -29,6 +31,8 @@ constexpr std::string_view kUsage =
     "  --content FILE     use FILE as the level tuning file instead of the built-in one\n"
     "  --stats            at exit, print frame count, simulation and render milliseconds\n"
     "                     (p50, p99, max) and peak resident memory on stderr\n"
+    "  --record FILE      write the touches of this game to FILE as a touch script that\n"
+    "                     replays it frame for frame (headless, with the same --seed)\n"
     "  --help             print this text\n"
     "\n"
     "Exit status: 0 done, 1 start-up failed, 2 bad flags or files, 3 a script step failed.\n";
@@ -52,10 +56,10 @@ std::optional<ScreenSize> ParseSize(std::string_view text) {
   return ScreenSize{*width, *height};
 }
 
+// Flags are quoted as a shell user writes them, with control characters escaped.
 std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted.append(1, '\'').append(text).append(1, '\'');
+  std::string quoted = "'";
+  quoted.append(engine::EscapeForMessage(text)).append(1, '\'');
   return quoted;
 }
 
@@ -68,7 +72,7 @@ engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> argu
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view flag = arguments[i];
-    if (!seen.insert(flag).second) return engine::Error{"endzone: " + std::string(flag) + " is given twice"};
+    if (!seen.insert(flag).second) return engine::Error{"endzone: " + engine::EscapeForMessage(flag) + " is given twice"};
 
     // Switches take no value.
     if (flag == "--headless") { options.headless = true; continue; }
@@ -78,7 +82,7 @@ engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> argu
     if (flag == "--help") { options.help = true; continue; }
 
     static const std::set<std::string_view> kValued{"--frames", "--seed",       "--prefs", "--level",  "--script",
-                                                    "--screenshot", "--size", "--content"};
+                                                    "--screenshot", "--size", "--content", "--record"};
     if (!kValued.contains(flag)) return engine::Error{"endzone: unknown flag " + Quoted(flag) + " (see --help)"};
     if (i + 1 >= arguments.size()) return engine::Error{"endzone: " + std::string(flag) + " needs a value"};
     const std::string_view value = arguments[++i];
@@ -113,6 +117,7 @@ engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> argu
       if (flag == "--script") options.scriptFile = std::move(file);
       if (flag == "--screenshot") options.screenshotFile = std::move(file);
       if (flag == "--content") options.contentFile = std::move(file);
+      if (flag == "--record") options.recordFile = std::move(file);
     }
   }
   return options;

@@ -31,6 +31,7 @@ struct AppOptions {
   ScreenSize size;                                     // screen (window or offscreen target) in pixels
   std::optional<std::filesystem::path> contentFile;    // another copy of the level tuning file
   bool stats = false;                                  // frame-time and memory figures at exit
+  std::optional<std::filesystem::path> recordFile;     // finger 0's touches, as a touch script
   bool help = false;
 
   /// Headless runs draw only when a picture was asked for; windowed runs always draw.

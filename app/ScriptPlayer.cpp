@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/MessageText.h"
 
 #include <algorithm>
 #include <utility>
@@ -80,10 +81,11 @@ ScriptPlayer::Outcome ScriptPlayer::Advance(const WaitForStep& step, double fram
     if (Matches(step, name, fields)) return Skip{};
   }
   if (frameRealtime - stepBegin_ > step.timeoutSeconds + kTimeEpsilon) {
-    std::string wanted = "\"" + step.event + "\"";
-    if (!step.where.empty()) wanted += " where " + step.where.dump();
+    // Both come from the script: quoted and dumped so control characters stay escapes.
+    std::string wanted = engine::QuoteForMessage(step.event);
+    if (!step.where.empty()) wanted += " where " + step.where.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return ScriptFailed{StepLabel() + ": no event " + wanted + " came within " +
-                        nlohmann::json(step.timeoutSeconds).dump() + " s"};
+                        engine::NumberForMessage(step.timeoutSeconds) + " s"};
   }
   return Emit{};
 }
@@ -140,7 +142,7 @@ ScriptPlayer::StrokePoint ScriptPlayer::RoutePointAt(const DrawStep& step, float
       continue;
     }
     const std::optional<engine::Vec3> found = world_.findTarget(point.target);
-    if (!found) return ScriptFailed{StepLabel() + ": the route point \"" + point.target + "\" is not in the scene"};
+    if (!found) return ScriptFailed{StepLabel() + ": the route point " + engine::QuoteForMessage(point.target) + " is not in the scene"};
     // The point is where the target stands on the field's surface.
     route.emplace_back(found->x, world_.fieldSurfaceY, found->z);
   }

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "content/ScriptTargets.h"
+#include "engine/platform/MessageText.h"
+#include "engine/platform/ShallowJson.h"
 
 namespace app {
 namespace {
@@ -17,6 +20,10 @@ using Problem = std::string;
 
 constexpr std::string_view kStepKinds[] = {"wait", "waitFor", "draw", "swipe", "tap", "touch"};
 
+// Screen points and field points become floats; this bound (pixels or world units) lies far
+// beyond any screen or field and keeps them, and the sums made of them, finite.
+constexpr double kLargestCoordinate = 1e5;
+
 std::optional<double> FiniteNumber(const Json& value) {
   if (!value.is_number()) return std::nullopt;
   const double number = value.get<double>();
@@ -24,16 +31,36 @@ std::optional<double> FiniteNumber(const Json& value) {
   return number;
 }
 
-// Reads an optional number key; `minimum` is exclusive when `aboveMinimum`.
-Problem ReadNumber(const Json& step, const char* key, double minimum, bool aboveMinimum, double& out) {
+std::optional<float> Coordinate(const Json& value) {
+  const auto number = FiniteNumber(value);
+  if (!number || std::abs(*number) > kLargestCoordinate) return std::nullopt;
+  return static_cast<float>(*number);
+}
+
+// Two coordinates [a, b], or nothing.
+std::optional<engine::Vec2> CoordinatePair(const Json& value) {
+  if (!value.is_array() || value.size() != 2) return std::nullopt;
+  const auto a = Coordinate(value[0]);
+  const auto b = Coordinate(value[1]);
+  if (!a || !b) return std::nullopt;
+  return engine::Vec2(*a, *b);
+}
+
+const std::string kCoordinateRange = "each from -" + engine::NumberForMessage(kLargestCoordinate) + " to " +
+                                     engine::NumberForMessage(kLargestCoordinate);
+
+// Reads an optional number key within [minimum, maximum]; `minimum` is exclusive when `aboveMinimum`.
+Problem ReadNumber(const Json& step, const char* key, double minimum, bool aboveMinimum, double& out,
+                   double maximum = std::numeric_limits<double>::max()) {
   if (!step.contains(key)) return {};
   const auto number = FiniteNumber(step[key]);
-  const bool ok = number && (aboveMinimum ? *number > minimum : *number >= minimum);
+  const bool ok = number && (aboveMinimum ? *number > minimum : *number >= minimum) && *number <= maximum;
   if (!ok) {
     // Appended piece by piece: GCC 12 misreads a long chain of + on strings (-Wrestrict).
     Problem problem = "\"";
     problem.append(key).append("\" must be a number ").append(aboveMinimum ? "above " : "of at least ");
-    problem.append(nlohmann::json(minimum).dump());
+    problem.append(engine::NumberForMessage(minimum));
+    if (maximum < std::numeric_limits<double>::max()) problem.append(" and at most ").append(engine::NumberForMessage(maximum));
     return problem;
   }
   out = *number;
@@ -42,11 +69,8 @@ Problem ReadNumber(const Json& step, const char* key, double minimum, bool above
 
 Problem ReadPixel(const Json& value, std::optional<engine::Vec2>& out) {
   if (value.is_null() || (value.is_array() && value.empty())) return {};  // the screen centre
-  if (!value.is_array() || value.size() != 2) return "a screen point is [x, y] in pixels";
-  const auto x = FiniteNumber(value[0]);
-  const auto y = FiniteNumber(value[1]);
-  if (!x || !y) return "a screen point is [x, y] in pixels";
-  out = engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
+  out = CoordinatePair(value);
+  if (!out) return "a screen point is [x, y] in pixels, " + kCoordinateRange;
   return {};
 }
 
@@ -54,7 +78,7 @@ Problem OnlyKeys(const Json& step, std::initializer_list<std::string_view> allow
   for (const auto& [key, value] : step.items()) {
     bool known = false;
     for (std::string_view name : allowed) known = known || key == name;
-    if (!known) return "unknown key \"" + key + "\"";
+    if (!known) return "unknown key " + engine::QuoteForMessage(key);
   }
   return {};
 }
@@ -77,8 +101,15 @@ Problem ParseWaitFor(const Json& step, ScriptStep& out) {
   }
   waitFor.event = step["waitFor"].get<std::string>();
   if (step.contains("where")) {
-    if (!step["where"].is_object()) return "\"where\" must be an object of field values";
-    waitFor.where = step["where"];
+    const Json& where = step["where"];
+    if (!where.is_object()) return "\"where\" must be an object of field values";
+    // Event fields are single values; a nested one could only be a hostile file's.
+    for (const auto& [field, value] : where.items()) {
+      if (value.is_structured()) {
+        return "\"where\": " + engine::QuoteForMessage(field) + " must be a number, text, true, false or null";
+      }
+    }
+    waitFor.where = where;
   }
   if (auto problem = ReadNumber(step, "timeout", 0.0, true, waitFor.timeoutSeconds); !problem.empty()) return problem;
   out = std::move(waitFor);
@@ -95,14 +126,15 @@ Problem ParseDraw(const Json& step, ScriptStep& out) {
     const std::string where = "point " + std::to_string(i + 1) + " of \"draw\"";
     if (point.is_string()) {
       const std::string name = point.get<std::string>();
-      if (!content::IsScriptTarget(name)) return where + " must be [x, z], \"runner\" or \"touchdown\", not \"" + name + "\"";
+      if (!content::IsScriptTarget(name)) {
+        return where + " must be [x, z], \"runner\" or \"touchdown\", not " + engine::QuoteForMessage(name);
+      }
       draw.points.push_back(RoutePoint{std::nullopt, name});
       continue;
     }
-    const bool pair = point.is_array() && point.size() == 2 && FiniteNumber(point[0]) && FiniteNumber(point[1]);
-    if (!pair) return where + " must be [x, z] in world units, \"runner\" or \"touchdown\"";
-    draw.points.push_back(
-        RoutePoint{engine::Vec2(point[0].get<float>(), point[1].get<float>()), std::string()});
+    const auto fieldXz = CoordinatePair(point);
+    if (!fieldXz) return where + " must be [x, z] in world units (" + kCoordinateRange + "), \"runner\" or \"touchdown\"";
+    draw.points.push_back(RoutePoint{*fieldXz, std::string()});
   }
   if (auto problem = ReadNumber(step, "seconds", 0.0, true, draw.seconds); !problem.empty()) return problem;
   out = std::move(draw);
@@ -126,7 +158,7 @@ Problem ParseSwipe(const Json& step, ScriptStep& out) {
   }
   if (!known) return "\"swipe\" must be \"up\", \"down\", \"left\" or \"right\"";
   double pixels = swipe.pixels;
-  if (auto problem = ReadNumber(step, "pixels", 0.0, true, pixels); !problem.empty()) return problem;
+  if (auto problem = ReadNumber(step, "pixels", 0.0, true, pixels, kLargestCoordinate); !problem.empty()) return problem;
   swipe.pixels = static_cast<float>(pixels);
   if (auto problem = ReadNumber(step, "seconds", 0.0, true, swipe.seconds); !problem.empty()) return problem;
   out = swipe;
@@ -163,10 +195,10 @@ Problem ParseTouch(const Json& step, ScriptStep& out) {
   if (!known) return "\"touch\": \"phase\" must be \"began\", \"moved\", \"stationary\", \"ended\" or \"cancelled\"";
   if (record.contains("x") != record.contains("y")) return "\"touch\": give both \"x\" and \"y\", or neither";
   if (record.contains("x")) {
-    const auto x = FiniteNumber(record["x"]);
-    const auto y = FiniteNumber(record["y"]);
-    if (!x || !y) return "\"touch\": \"x\" and \"y\" must be numbers of pixels";
-    touch.pixel = engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
+    const auto x = Coordinate(record["x"]);
+    const auto y = Coordinate(record["y"]);
+    if (!x || !y) return "\"touch\": \"x\" and \"y\" must be numbers of pixels, " + kCoordinateRange;
+    touch.pixel = engine::Vec2(*x, *y);
   }
   out = touch;
   return {};
@@ -177,7 +209,9 @@ Problem ParseStep(const Json& step, ScriptStep& out) {
   std::string_view kind;
   for (std::string_view name : kStepKinds) {
     if (!step.contains(name)) continue;
-    if (!kind.empty()) return "a step has one action, not both \"" + std::string(kind) + "\" and \"" + std::string(name) + "\"";
+    if (!kind.empty()) {
+      return "a step has one action, not both " + engine::QuoteForMessage(kind) + " and " + engine::QuoteForMessage(name);
+    }
     kind = name;
   }
   if (kind.empty()) return "a step needs one of \"wait\", \"waitFor\", \"draw\", \"swipe\", \"tap\" or \"touch\"";
@@ -196,9 +230,10 @@ std::string_view StepKindName(const ScriptStep& step) {
 }
 
 engine::Result<TouchScript> ParseTouchScript(std::string_view text, std::string_view fileName) {
-  const std::string file(fileName);
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return engine::Error{file + ": not valid JSON"};
+  const std::string file = engine::EscapeForMessage(fileName);
+  auto parsed = engine::ParseShallowJson(text);
+  if (parsed.HasError()) return engine::Error{file + ": " + parsed.GetError().message};
+  const Json& json = parsed.Value();
   if (!json.is_object() || !json.contains("steps")) return engine::Error{file + ": a touch script is an object {\"steps\": [...]}"};
   if (auto problem = OnlyKeys(json, {"steps"}); !problem.empty()) return engine::Error{file + ": " + problem};
   if (!json["steps"].is_array()) return engine::Error{file + ": \"steps\" must be a list"};

@@ -25,7 +25,7 @@ struct WaitStep {
 /// NAME with those field values; past `timeoutSeconds` of real time the run fails (exit status 3).
 struct WaitForStep {
   std::string event;
-  nlohmann::json where = nlohmann::json::object();  // field name -> required value
+  nlohmann::json where = nlohmann::json::object();  // field name -> required single value
   double timeoutSeconds = 30.0;
 };
 

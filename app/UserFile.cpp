@@ -9,11 +9,13 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/platform/MessageText.h"
+
 namespace app {
 namespace {
 
 engine::Error Problem(const std::filesystem::path& path, const std::string& what) {
-  return engine::Error{path.string() + ": " + what};
+  return engine::Error{engine::EscapeForMessage(path.string()) + ": " + what};
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ engine::Result<> CheckWritablePath(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, error)) return Problem(path, "is a folder");
   const std::filesystem::path folder = path.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-    return Problem(path, "its folder " + folder.string() + " does not exist");
+    return Problem(path, "its folder " + engine::EscapeForMessage(folder.string()) + " does not exist");
   }
   return {};
 }

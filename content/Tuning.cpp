@@ -2,8 +2,31 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+
+#include "engine/platform/MessageText.h"
 
 namespace content {
+namespace {
+
+bool NumberWithin(const nlohmann::json& v, double min, double max) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && d >= min && d <= max;
+}
+
+// A list of count numbers (count = {lowest, highest}) each within [min, max].
+bool NumberArray(const nlohmann::json& v, std::size_t minCount, std::size_t maxCount, double min, double max) {
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
+  for (const auto& e : v) {
+    if (!NumberWithin(e, min, max)) return false;
+  }
+  return true;
+}
+
+constexpr double kLargest = Tuning::kLargestMagnitude;
+
+}  // namespace
 
 Tuning::Tuning(const nlohmann::json& node, std::string fileName, std::string path)
     : node_(node), fileName_(std::move(fileName)), path_(std::move(path)) {}
@@ -13,7 +36,8 @@ std::string Tuning::KeyPath(std::string_view key) const {
 }
 
 void Tuning::Fail(std::string_view key, std::string_view what) const {
-  throw TuningError(fileName_ + ": key \"" + KeyPath(key) + "\" " + std::string(what));
+  // Keys are the file's own names (layers, sounds): quoted so a newline in one stays on the line.
+  throw TuningError(fileName_ + ": key " + engine::QuoteForMessage(KeyPath(key)) + " " + std::string(what));
 }
 
 bool Tuning::Has(std::string_view key) const { return node_.is_object() && node_.contains(key); }
@@ -31,18 +55,13 @@ Tuning Tuning::Child(std::string_view key) const {
   return Tuning(child, fileName_, KeyPath(key));
 }
 
-float Tuning::Float(std::string_view key) const {
-  return Float(key, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
-}
+float Tuning::Float(std::string_view key) const { return Float(key, -kLargest, kLargest); }
 
-float Tuning::Float(std::string_view key, float min, float max) const {
+float Tuning::Float(std::string_view key, double min, double max) const {
   const nlohmann::json& v = Raw(key);
   if (!v.is_number()) Fail(key, "must be a number");
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || d < min || d > max) {
-    Fail(key, "must be a number from " + std::to_string(min) + " to " + std::to_string(max));
-  }
-  return static_cast<float>(d);
+  if (!NumberWithin(v, min, max)) Fail(key, "must be a number from " + engine::NumberForMessage(min) + " to " + engine::NumberForMessage(max));
+  return v.get<float>();
 }
 
 int Tuning::Int(std::string_view key) const {
@@ -52,8 +71,13 @@ int Tuning::Int(std::string_view key) const {
 int Tuning::Int(std::string_view key, int min, int max) const {
   const nlohmann::json& v = Raw(key);
   if (!v.is_number_integer()) Fail(key, "must be a whole number");
+  const std::string range = "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  // Above the long long range an unsigned value would read back negative.
+  if (v.is_number_unsigned() && (max < 0 || v.get<unsigned long long>() > static_cast<unsigned long long>(max))) {
+    Fail(key, range);
+  }
   const long long i = v.get<long long>();
-  if (i < min || i > max) Fail(key, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+  if (i < min || i > max) Fail(key, range);
   return static_cast<int>(i);
 }
 
@@ -63,49 +87,51 @@ bool Tuning::Bool(std::string_view key) const {
   return v.get<bool>();
 }
 
-std::string Tuning::String(std::string_view key) const {
+std::string Tuning::String(std::string_view key, std::size_t maxLength) const {
   const nlohmann::json& v = Raw(key);
   if (!v.is_string()) Fail(key, "must be a string");
-  return v.get<std::string>();
+  const std::string& text = v.get_ref<const std::string&>();
+  // Every character of a text is laid out and drawn each frame: a long one costs the frame.
+  if (text.size() > maxLength) Fail(key, "must be a text of at most " + std::to_string(maxLength) + " characters");
+  return text;
 }
 
-namespace {
-bool NumberArray(const nlohmann::json& v, std::size_t minCount, std::size_t maxCount) {
-  if (!v.is_array() || v.size() < minCount || v.size() > maxCount) return false;
-  for (const auto& e : v) {
-    if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+const nlohmann::json& Tuning::NumberList(std::string_view key, std::size_t count, double min, double max,
+                                         std::string_view what) const {
+  const nlohmann::json& v = Raw(key);
+  if (!NumberArray(v, count, count, min, max)) {
+    Fail(key, "must be " + std::to_string(count) + " numbers " + std::string(what) + ", each from " +
+                  engine::NumberForMessage(min) + " to " + engine::NumberForMessage(max));
   }
-  return true;
+  return v;
 }
-}  // namespace
 
 engine::Vec3 Tuning::Vec3(std::string_view key) const {
-  const nlohmann::json& v = Raw(key);
-  if (!NumberArray(v, 3, 3)) Fail(key, "must be 3 numbers [x, y, z]");
+  const nlohmann::json& v = NumberList(key, 3, -kLargest, kLargest, "[x, y, z]");
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
-engine::Vec2 Tuning::Vec2(std::string_view key) const {
-  const nlohmann::json& v = Raw(key);
-  if (!NumberArray(v, 2, 2)) Fail(key, "must be 2 numbers [x, y]");
+engine::Vec2 Tuning::Vec2(std::string_view key) const { return Vec2(key, -kLargest, kLargest); }
+
+engine::Vec2 Tuning::Vec2(std::string_view key, double min, double max) const {
+  const nlohmann::json& v = NumberList(key, 2, min, max, "[x, y]");
   return {v[0].get<float>(), v[1].get<float>()};
 }
 
 engine::Rgba Tuning::Color(std::string_view key) const {
   const nlohmann::json& v = Raw(key);
-  if (!NumberArray(v, 3, 4)) Fail(key, "must be a colour [r, g, b] or [r, g, b, a]");
-  for (const auto& e : v) {
-    if (e.get<double>() < 0.0 || e.get<double>() > 1.0) Fail(key, "must hold colour channels from 0 to 1");
-  }
+  if (!NumberArray(v, 3, 4, 0.0, 1.0)) Fail(key, "must be a colour [r, g, b] or [r, g, b, a], each channel from 0 to 1");
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
 }
 
 engine::ColorGradient Tuning::Gradient(std::string_view key) const {
   const nlohmann::json& v = Raw(key);
-  if (!v.is_array() || v.empty()) Fail(key, "must be a list of [time, r, g, b(, a)] keys");
+  const char* shape = "must be a list of [time, r, g, b(, a)] keys, times from 0 to 1 in order, channels from 0 to 1";
+  if (!v.is_array() || v.empty()) Fail(key, shape);
   std::vector<engine::GradientKey> keys;
   for (const auto& k : v) {
-    if (!NumberArray(k, 4, 5)) Fail(key, "must be a list of [time, r, g, b(, a)] keys");
+    if (!NumberArray(k, 4, 5, 0.0, 1.0)) Fail(key, shape);
+    if (!keys.empty() && k[0].get<float>() < keys.back().time) Fail(key, shape);
     keys.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>(),
                                         k.size() == 5 ? k[4].get<float>() : 1.0f}});
   }
@@ -116,10 +142,11 @@ engine::ColorGradient Tuning::Gradient(std::string_view key) const {
 
 engine::FloatCurve Tuning::Curve(std::string_view key) const {
   const nlohmann::json& v = Raw(key);
-  if (!v.is_array() || v.empty()) Fail(key, "must be a list of [time, value(, inTangent, outTangent)] keys");
+  const char* shape = "must be a list of [time, value(, inTangent, outTangent)] keys";
+  if (!v.is_array() || v.empty()) Fail(key, shape);
   std::vector<engine::Keyframe> keys;
   for (const auto& k : v) {
-    if (!NumberArray(k, 2, 4) || k.size() == 3) Fail(key, "must be a list of [time, value(, inTangent, outTangent)] keys");
+    if (!NumberArray(k, 2, 4, -kLargest, kLargest) || k.size() == 3) Fail(key, shape);
     engine::Keyframe key0{k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f};
     if (k.size() == 4) {
       key0.inTangent = k[2].get<float>();
@@ -128,6 +155,30 @@ engine::FloatCurve Tuning::Curve(std::string_view key) const {
     keys.push_back(key0);
   }
   return engine::FloatCurve(std::move(keys));
+}
+
+std::vector<std::pair<std::string, int>> Tuning::DistinctInts(std::string_view key, int min, int max) const {
+  const Tuning table = Child(key);
+  std::vector<std::pair<std::string, int>> entries;
+  std::map<int, std::string> owners;
+  for (const auto& [name, value] : table.Node().items()) {
+    const int number = table.Int(name, min, max);
+    const auto [owner, fresh] = owners.emplace(number, name);
+    if (!fresh) {
+      table.Fail(name, "gives the number " + std::to_string(number) + " that " +
+                           engine::QuoteForMessage(owner->second) + " already has");
+    }
+    entries.emplace_back(name, number);
+  }
+  return entries;
+}
+
+const nlohmann::json& Tuning::List(std::string_view key, std::size_t minCount) const {
+  const nlohmann::json& v = Raw(key);
+  if (!v.is_array() || v.size() < minCount) {
+    Fail(key, "must be a list of at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries"));
+  }
+  return v;
 }
 
 }  // namespace content

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,31 +24,51 @@ class TuningError final : public std::runtime_error {
 
 /// Typed, checked reads from one object of the tuning file. Keys are dotted paths below this
 /// node ("runner.start"). Every read either returns a valid value or throws TuningError.
+///
+/// Every number read lies within a range: the one the caller gives, or else ±kLargestMagnitude,
+/// so a number that is finite as a double but not as a float (1e39) or that no field, camera or
+/// screen of the game could use (3e38) is refused where it is read. Every text read has at most
+/// kLongestText bytes unless the caller allows more.
 class Tuning {
  public:
+  /// Bound of any number read without its own limits: world units, pixels, seconds or degrees.
+  static constexpr double kLargestMagnitude = 1e5;
+  /// Longest text a String read takes without its own limit, in bytes (a HUD line is ~30).
+  static constexpr std::size_t kLongestText = 200;
+
   Tuning(const nlohmann::json& node, std::string fileName, std::string path = {});
 
   /// The object at `key`, for reading a group of values.
   Tuning Child(std::string_view key) const;
   bool Has(std::string_view key) const;
 
+  /// A finite number within ±kLargestMagnitude.
   float Float(std::string_view key) const;
-  /// A finite number within [min, max].
-  float Float(std::string_view key, float min, float max) const;
+  /// A number within [min, max], compared as the double the file holds against the limits as
+  /// the caller wrote them: write them as double literals (0.1, not 0.1f, which lies above 0.1).
+  float Float(std::string_view key, double min, double max) const;
   int Int(std::string_view key) const;
   int Int(std::string_view key, int min, int max) const;
   bool Bool(std::string_view key) const;
-  std::string String(std::string_view key) const;
-  /// [x, y, z]
+  /// A text of at most `maxLength` bytes.
+  std::string String(std::string_view key, std::size_t maxLength = kLongestText) const;
+  /// [x, y, z], each within ±kLargestMagnitude
   engine::Vec3 Vec3(std::string_view key) const;
-  /// [x, y]
+  /// [x, y], each within ±kLargestMagnitude
   engine::Vec2 Vec2(std::string_view key) const;
+  /// [x, y], each within [min, max]
+  engine::Vec2 Vec2(std::string_view key, double min, double max) const;
   /// [r, g, b] or [r, g, b, a], each 0..1
   engine::Rgba Color(std::string_view key) const;
-  /// [[time, r, g, b(, a)], ...] sorted by time
+  /// [[time, r, g, b(, a)], ...]: times from 0 to 1 in order, channels 0..1
   engine::ColorGradient Gradient(std::string_view key) const;
   /// [[time, value(, inTangent, outTangent)], ...]
   engine::FloatCurve Curve(std::string_view key) const;
+  /// An object of names to whole numbers within [min, max], no two names sharing a number; in
+  /// the file's key order.
+  std::vector<std::pair<std::string, int>> DistinctInts(std::string_view key, int min, int max) const;
+  /// The list at `key`, of at least `minCount` entries (of any kind: the caller checks them).
+  const nlohmann::json& List(std::string_view key, std::size_t minCount) const;
   /// The raw node (checked to exist).
   const nlohmann::json& Raw(std::string_view key) const;
   const nlohmann::json& Node() const { return node_; }
@@ -54,6 +77,8 @@ class Tuning {
  private:
   std::string KeyPath(std::string_view key) const;
   [[noreturn]] void Fail(std::string_view key, std::string_view what) const;
+  const nlohmann::json& NumberList(std::string_view key, std::size_t count, double min, double max,
+                                   std::string_view what) const;
 
   const nlohmann::json& node_;
   std::string fileName_;

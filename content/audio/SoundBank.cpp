@@ -28,7 +28,7 @@ engine::GameObject* BuildAudioManager(engine::Scene& scene, const Tuning& sounds
     sound.name = std::string(name);
     sound.clip = GameSoundClip(name);
     sound.volume = entry.Float("volume", 0.0f, 1.0f);
-    sound.pitch = entry.Float("pitch", 0.1f, 3.0f);
+    sound.pitch = entry.Float("pitch", 0.1, 3.0);
     sound.loop = entry.Bool("loop");
     sound.FixTimeScale = entry.Bool("FixTimeScale");
     manager->sounds.push_back(std::move(sound));

@@ -53,12 +53,10 @@ TurfStyle ReadTurf(const Tuning& turf, float fieldWidth) {
   style.light = turf.Color("light");
   style.dark = turf.Color("dark");
   style.line = turf.Color("line");
-  const engine::Vec2 texels = turf.Vec2("texels");
+  // Checked as read, before the conversion: an int cannot hold what a file may write (1e30).
+  const engine::Vec2 texels = turf.Vec2("texels", 16.0, 2048.0);
   style.texelsAlong = static_cast<int>(texels.x);
   style.texelsAcross = static_cast<int>(texels.y);
-  if (texels.x < 16.0f || texels.y < 16.0f || texels.x > 2048.0f || texels.y > 2048.0f) {
-    throw TuningError(turf.FileName() + ": key \"field.turf.texels\" must be 2 sizes from 16 to 2048");
-  }
   style.sectionLength = kSection;
   style.fieldWidth = fieldWidth;
   style.yardLineWidth = turf.Float("yardLineWidth", 0.0f, 2.0f);
@@ -104,7 +102,7 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
   const int sections = field.Int("sections", 1, kMostSections);
   const float height = field.Float("surfaceHeight", -100.0f, 100.0f);
   const float width = field.Float("width", 4.0f, 200.0f);
-  const float zoneScale = field.Float("farTouchdownScaleX", 0.1f, 10.0f);
+  const float zoneScale = field.Float("farTouchdownScaleX", 0.1, 10.0);
   const float zoneMeshDepth = kTouchdownDepth / zoneScale;
   const float fieldLength = kSection * static_cast<float>(sections);
 
@@ -161,10 +159,10 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
 
   const Tuning startLine = field.Child("startLine");
   made.startLine = MakeFlat(scene, "StartLine", root, {0.0f, height, kStartLineZ},
-                            {width, startLine.Float("width", 0.05f, 5.0f)}, kStartLineLift,
+                            {width, startLine.Float("width", 0.05, 5.0)}, kStartLineLift,
                             engine::Material::Unlit("StartLine", startLine.Color("color")));
   made.startHighlight = MakeFlat(scene, "StartHighlight", root, {0.0f, height, kStartLineZ},
-                                 {width, highlights.Float("startDepth", 0.1f, 10.0f)}, kStartHighlightLift,
+                                 {width, highlights.Float("startDepth", 0.1, 10.0)}, kStartHighlightLift,
                                  GlowMaterial("StartHighlight", highlights.Color("start")), /*active=*/false);
 
   // Section i's highlight is centred on z = 10 i, where section i lies from 10 i - 5 to 10 i + 5.
@@ -189,7 +187,7 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
   numbersParent->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   numbersParent->transform().localScale = {stretch, 1.0f, 1.0f};
   made.numbersParent = &numbersParent->transform();
-  const float numberSize = numbers.Float("size", 0.1f, 20.0f);
+  const float numberSize = numbers.Float("size", 0.1, 20.0);
   const engine::Rgba numberColor = numbers.Color("color");
   // In the parent's frame: reading along the world's +x (its +z), top up the field (its -x),
   // facing up.

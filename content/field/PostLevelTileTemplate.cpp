@@ -20,7 +20,7 @@ engine::ObjectTemplate MakePostLevelTileTemplate(const Tuning& tiles, int tileLa
                           EnvPlayground::kTileLengthPerScale};
   const engine::Rgba band = tiles.Color("band");
   const Tuning label = tiles.Child("label");
-  const float labelSize = label.Float("size", 0.1f, 20.0f);
+  const float labelSize = label.Float("size", 0.1, 20.0);
   const engine::Rgba labelColor = label.Color("color");
 
   auto mesh = MakeSlabMesh(size, kTileTopHeight);

@@ -1,6 +1,7 @@
 #include "engine/platform/FilePreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ShallowJson.h"
 
 namespace engine {
 namespace {
@@ -62,6 +64,39 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// Each save writes its own temporary, "<file>.tmp-" and six letters or digits (mkstemp's), in the
+// file's folder: instances saving at once never share one, and a temporary of ours that a killed
+// save left is known by its name. The writer holds an flock on it until the rename, so another
+// instance clears only temporaries whose writer is gone.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;
+
+bool IsOurTemporary(const std::string& name, const std::string& fileName) {
+  const std::string prefix = fileName + std::string(kTemporaryInfix);
+  if (name.size() != prefix.size() + kTemporaryRandomLength || name.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alphanumeric) return false;
+  }
+  return true;
+}
+
+// Removes `temporary` if it is a regular file no live save holds.
+void RemoveIfAbandoned(const std::filesystem::path& temporary) {
+  FileDescriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.Valid()) return;
+  struct stat held {};
+  if (::fstat(fd.Get(), &held) != 0 || !S_ISREG(held.st_mode)) return;
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return;  // a save is writing it now
+  // Unlink only the very file locked: the name must still lead to it.
+  struct stat named {};
+  if (::lstat(temporary.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) return;
+  ::unlink(temporary.c_str());
+}
+
 // Accepts the integers a 32-bit int holds and nothing else (not 1.5, not 3.0, not true).
 bool ReadInt32(const nlohmann::json& value, int& out) {
   if (value.is_number_unsigned()) {
@@ -83,7 +118,24 @@ bool ReadInt32(const nlohmann::json& value, int& out) {
 
 }  // namespace
 
-FilePreferenceStore::FilePreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+  ClearAbandonedTemporaries();
+  Load();
+}
+
+void FilePreferenceStore::ClearAbandonedTemporaries() const {
+  std::filesystem::path folder = file_.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string fileName = file_.filename().string();
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return;  // no folder yet: nothing was left
+  for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    if (error) return;
+    const std::filesystem::path& entry = entries->path();
+    if (IsOurTemporary(entry.filename().string(), fileName)) RemoveIfAbandoned(entry);
+  }
+}
 
 bool FilePreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -155,11 +207,12 @@ void FilePreferenceStore::Load() {
   }
   text.resize(size);
 
-  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
-    Warn(file_, "is not valid JSON; starting empty");
+  const auto parsed = ParseShallowJson(text);
+  if (parsed.HasError()) {
+    Warn(file_, "is " + parsed.GetError().message + "; starting empty");
     return;
   }
+  const nlohmann::json& document = parsed.Value();
   if (!document.is_object()) {
     Warn(file_, "does not hold a JSON object; starting empty");
     return;
@@ -199,25 +252,33 @@ void FilePreferenceStore::Save() const {
     return;
   }
 
-  std::filesystem::path temporary = file_;
-  temporary += ".tmp";
-  // A stale temporary from a crash (or a link someone put there) is removed, not written through.
-  ::unlink(temporary.c_str());
+  // mkostemp makes a new file of a new name (O_EXCL): never one someone linked there.
+  std::string temporary = (folder / file_.filename()).string();
+  temporary.append(kTemporaryInfix).append(kTemporaryRandomLength, 'X');
+  FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!out.Valid()) {
+    const int error = errno;
+    Warn(file_, "cannot be saved: creating a temporary file failed (" + ErrnoText(error) + ")");
+    return;
+  }
   const auto fail = [&](std::string_view step, int error) {
     ::unlink(temporary.c_str());
     Warn(file_, "cannot be saved: " + std::string(step) + " failed (" + ErrnoText(error) + ")");
   };
-
-  FileDescriptor out(
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
-  if (!out.Valid()) {
-    const int error = errno;
-    return fail("creating " + temporary.filename().string(), error);
-  }
+  // Locked until the rename, so no other instance takes it for a killed save's: the duplicate
+  // keeps the lock past the close, which must come first to report a late write error. A
+  // temporary cleared between mkostemp and the lock has no name left: the save starts again.
+  FileDescriptor lock(::dup(out.Get()));
+  struct stat locked {};
+  if (!lock.Valid() || ::flock(lock.Get(), LOCK_EX) != 0) return fail("locking the temporary file", errno);
+  if (::fstat(lock.Get(), &locked) != 0) return fail("examining the temporary file", errno);
+  if (locked.st_nlink == 0) return Save();
+  if (::fchmod(out.Get(), 0644) != 0) return fail("fchmod", errno);  // mkostemp makes it 0600
   if (!WriteAll(out.Get(), text)) return fail("writing", errno);
   if (::fsync(out.Get()) != 0) return fail("fsync", errno);
   if (!out.Close()) return fail("close", errno);
   if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail("rename", errno);
+  lock.Close();
 
   // The rename lives in the folder's entry list: sync the folder so it survives a power cut.
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -19,6 +19,10 @@ namespace engine {
 /// a regular file of at most kMaximumFileBytes holding a JSON object whose every value is an
 /// integer in the 32-bit range, it reads as empty with one Log::Warning naming it (one bad value
 /// means the file was not written by us, so none of it is trusted). Nothing here throws. POSIX only.
+///
+/// Each save writes a temporary file of its own next to the file, so instances saving at once
+/// never spoil each other's saves (the last rename wins, whole), and a store clears at
+/// construction the temporaries that killed saves left behind.
 class FilePreferenceStore final : public PreferenceStore {
  public:
   /// Larger files are rejected unread: our own file stays far below this.
@@ -40,6 +44,8 @@ class FilePreferenceStore final : public PreferenceStore {
   const std::filesystem::path& File() const { return file_; }
 
  private:
+  // Removes the temporaries that saves killed midway left in the file's folder.
+  void ClearAbandonedTemporaries() const;
   void Load();
   void Save() const;
 

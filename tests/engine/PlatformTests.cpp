@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -398,6 +402,89 @@ TEST_F(PreferenceFile, StoreTooBigToReadBackKeepsItsLastSave) {
   EXPECT_TRUE(log_.Lines().empty()) << "a file that cannot be read back was written";
   EXPECT_EQ(reopened.GetInt(key(last - 1), -1), last - 1);
   EXPECT_FALSE(reopened.HasKey(key(last)));
+}
+
+TEST_F(PreferenceFile, ALeftoverTemporaryFolderDoesNotBlockASave) {
+  // What a crash of an older build could leave, and what once failed every later save.
+  const fs::path file = folder_ / "preferences.json";
+  fs::create_directories(folder_ / "preferences.json.tmp");
+  FilePreferenceStore store(file);
+  store.SetInt("LevelNumber", 2);
+  store.SetInt("LevelNumber", 3);
+  EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front().second;
+  EXPECT_EQ(FilePreferenceStore(file).GetInt("LevelNumber"), 3);
+}
+
+TEST_F(PreferenceFile, OpeningClearsTheTemporariesKilledSavesLeftAndNothingElse) {
+  const fs::path file = folder_ / "preferences.json";
+  const char* const abandoned[] = {"preferences.json.tmp-a1B2c3", "preferences.json.tmp-ZZZZZZ"};
+  const char* const kept[] = {
+      "preferences.json.tmp-a1B2c",    // too short for ours
+      "preferences.json.tmp-a1B2c3d",  // too long
+      "preferences.json.tmp-a1B2.3",   // not mkstemp's letters
+      "other.json.tmp-a1B2c3",         // another file's
+      "preferences.json.bak",
+      "preferences.json.tmp-held00",   // a save in another instance is writing it now
+  };
+  for (const char* name : abandoned) Write(folder_ / name, "{\"LevelNumber\": ");
+  for (const char* name : kept) Write(folder_ / name, "x");
+  fs::create_directories(folder_ / "preferences.json.tmp-Folder");  // not a file: left alone
+  const int held = ::open((folder_ / "preferences.json.tmp-held00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  const FilePreferenceStore store(file);
+  ::close(held);
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert("preferences.json.tmp-Folder");
+  const std::vector<std::string> entries = Entries(folder_);
+  EXPECT_EQ(std::set<std::string>(entries.begin(), entries.end()), expected);
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(PreferenceFile, InstancesSavingAtOnceLoseNoSave) {
+  // Eight games on one file, each saving its own key as fast as it can. Each save is whole:
+  // the file ends as one instance's last save, and no save failed on the way.
+  constexpr int kInstances = 8;
+  constexpr int kSavesEach = 25;
+  const fs::path file = folder_ / "preferences.json";
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int instance = 0; instance < kInstances; ++instance) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The child inherits this test's log recorder: its warnings count its failed saves.
+      ::close(start[1]);
+      FilePreferenceStore store(file);  // all open the file before any saves: each holds only its own key
+      char go = 0;
+      while (::read(start[0], &go, 1) < 0 && errno == EINTR) {
+      }
+      for (int save = 1; save <= kSavesEach; ++save) store.SetInt("Instance" + std::to_string(instance), save);
+      ::_exit(log_.Count(LogLevel::Warning));
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);  // the end of the pipe starts them all at once
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves in one instance";
+  }
+  const FilePreferenceStore reopened(file);
+  EXPECT_TRUE(log_.Lines().empty());
+  int keys = 0;
+  for (int instance = 0; instance < kInstances; ++instance) {
+    const std::string key = "Instance" + std::to_string(instance);
+    if (!reopened.HasKey(key)) continue;
+    ++keys;
+    EXPECT_EQ(reopened.GetInt(key), kSavesEach);
+  }
+  EXPECT_EQ(keys, 1) << "the file is one instance's last save, whole";
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"preferences.json"}) << "a temporary was left";
 }
 
 TEST(Preferences, UseSwitchesTheStoreAndNullptrGoesBackToTheRuntimesOwn) {

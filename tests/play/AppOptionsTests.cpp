@@ -15,7 +15,7 @@ engine::Result<AppOptions> Parse(std::vector<std::string_view> arguments) {
 TEST(AppOptions, EveryFlagLandsInItsField) {
   const auto parsed = Parse({"--headless", "--frames", "90", "--seed", "18446744073709551615", "--prefs", "/tmp/p",
                              "--level", "3", "--script", "s.json", "--events", "--screenshot", "shot.png", "--render",
-                             "--size", "1080x2400", "--content", "level.json", "--stats"});
+                             "--size", "1080x2400", "--content", "level.json", "--stats", "--record", "r.json"});
   ASSERT_FALSE(parsed.HasError()) << parsed.GetError().message;
   const AppOptions& o = parsed.Value();
   EXPECT_TRUE(o.headless && o.events && o.render && o.stats);
@@ -26,6 +26,7 @@ TEST(AppOptions, EveryFlagLandsInItsField) {
   EXPECT_EQ(o.scriptFile, std::filesystem::path("s.json"));
   EXPECT_EQ(o.screenshotFile, std::filesystem::path("shot.png"));
   EXPECT_EQ(o.contentFile, std::filesystem::path("level.json"));
+  EXPECT_EQ(o.recordFile, std::filesystem::path("r.json"));
   EXPECT_EQ(o.size.width, 1080);
   EXPECT_EQ(o.size.height, 2400);
 }
@@ -67,6 +68,7 @@ TEST(AppOptions, BadFlagsAndValuesAreRefusedWithOneClearLine) {
       {{"--size", "390x9000"}, "not '390x9000'"},
       {{"--script", ""}, "endzone: --script takes a path, not ''"},
       {{"--events", "--events"}, "endzone: --events is given twice"},
+      {{"--fa\nst"}, "endzone: unknown flag '--fa\\nst'"},  // a newline stays an escape: one line
   };
   for (const auto& c : cases) {
     const auto parsed = Parse(c.flags);

@@ -80,6 +80,41 @@ class WindowEvents final : public engine::Component {
   }
 };
 
+// Moves the mouse as a finger on chosen frames (SDL's mouse-as-touch events, as the window
+// sends them), and writes down the touches every frame brings.
+class MousePlay final : public engine::Component {
+ public:
+  bool drive = false;  // push the events (the windowed run); a replay only watches
+  std::vector<std::pair<long, std::vector<engine::Touch>>>* seen = nullptr;
+
+ protected:
+  void Update() override {
+    const long frame = Time().FrameCount();
+    seen->emplace_back(frame, GetInput().Touches());
+    if (!drive) return;
+    const auto push = [](Uint32 type, float x, float y) {
+      SDL_Event event{};
+      event.type = type;
+      event.tfinger.touchId = SDL_MOUSE_TOUCHID;
+      event.tfinger.x = x;
+      event.tfinger.y = y;
+      SDL_PushEvent(&event);
+    };
+    if (frame == 3) push(SDL_FINGERDOWN, 0.5f, 0.8f);
+    if (frame >= 4 && frame <= 9) push(SDL_FINGERMOTION, 0.5f - 0.03f * (frame - 3), 0.8f - 0.07f * (frame - 3));
+    if (frame == 12) push(SDL_FINGERUP, 0.32f, 0.38f);
+    if (frame == 20) {
+      push(SDL_FINGERDOWN, 0.7f, 0.2f);  // a quick tap: down and up between two frames
+      push(SDL_FINGERUP, 0.7f, 0.2f);
+    }
+    if (frame == 26) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+};
+
 class AppRunTest : public ::testing::Test {
  protected:
   int Run(std::vector<std::string> flags, bool withRunner = true) {
@@ -196,6 +231,61 @@ TEST_F(AppRunTest, WindowFocusReachesThePauseHookCancelsHeldFingersAndClosingEnd
   };
   EXPECT_EQ(heard, expected);
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
+}
+
+// Mouse play in a window, recorded, then replayed headless: the same touches on the same frames.
+TEST_F(AppRunTest, ARecordingOfMousePlayInAWindowReplaysHeadlessFrameForFrame) {
+  using Seen = std::vector<std::pair<long, std::vector<engine::Touch>>>;
+  const auto scene = [](bool drive, Seen& seen) {
+    return [drive, &seen](engine::SceneManager& scenes) {
+      scenes.Register(0, "Mouse", [drive, &seen](engine::Scene& scene) {
+        scene.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+        auto* play = scene.CreateObject("Mouse")->AddComponent<MousePlay>();
+        play->drive = drive;
+        play->seen = &seen;
+      });
+    };
+  };
+  const std::filesystem::path recording = folder.Path() / "mouse.json";
+  Seen played;
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  app::AppHooks windowHooks;
+  windowHooks.registerScenes = scene(true, played);
+  windowHooks.writeError = [this](std::string_view line) { errors.emplace_back(line); };
+  app::AppOptions windowed;
+  windowed.prefsFolder = folder.Path() / "prefs";
+  windowed.frames = 100;
+  windowed.recordFile = recording;
+  ASSERT_EQ(app::RunApp(windowed, windowHooks), app::kExitDone) << (errors.empty() ? "" : errors.front());
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
+  ASSERT_EQ(played.size(), 26u) << "the window closed after frame 26";
+
+  Seen replayed;
+  app::AppHooks replayHooks;
+  replayHooks.registerScenes = scene(false, replayed);
+  replayHooks.writeError = windowHooks.writeError;
+  app::AppOptions headless;
+  headless.headless = true;
+  headless.prefsFolder = folder.Path() / "prefs";
+  headless.scriptFile = recording;
+  ASSERT_EQ(app::RunApp(headless, replayHooks), app::kExitDone) << (errors.empty() ? "" : errors.front());
+
+  ASSERT_EQ(replayed.size(), played.size());
+  int touched = 0;
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(played[i].first));
+    EXPECT_EQ(replayed[i].first, played[i].first);
+    ASSERT_EQ(replayed[i].second.size(), played[i].second.size());
+    for (std::size_t t = 0; t < played[i].second.size(); ++t) {
+      const engine::Touch& was = played[i].second[t];
+      const engine::Touch& is = replayed[i].second[t];
+      EXPECT_EQ(is.phase, was.phase);
+      EXPECT_EQ(is.position, was.position);
+      EXPECT_EQ(is.deltaPosition, was.deltaPosition);
+      ++touched;
+    }
+  }
+  EXPECT_EQ(touched, 10 + 2) << "the stroke's began, 6 moves, 2 still frames and ended, and the tap's two";
 }
 
 TEST_F(AppRunTest, LevelIsSavedBeforeTheSceneLoadsAndNoRuntimeOutlivesTheRun) {

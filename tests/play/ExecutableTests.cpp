@@ -19,6 +19,13 @@ TEST(Executable, BadFlagsAndFilesEndWithOneLineOnStderrAndStatusTwo) {
   const std::string badJson = folder.Write("bad.json", "{\"steps\": [{\"tap\": [1]}]}").string();
   const std::string notJson = folder.Write("level.json", "layers: none").string();
   const std::string aFile = folder.Write("file.txt", "x").string();
+  // 50,000 objects deep, some 300 KiB: once a crash (status 139) in the copy of "where".
+  std::string deep = R"({"steps": [{"waitFor": "X", "where": )";
+  for (int i = 0; i < 50000; ++i) deep += "{\"a\": ";
+  deep += "1" + std::string(50000, '}') + "}]}";
+  const std::string deepScript = folder.Write("deep.json", deep).string();
+  const std::string deepContent = folder.Write("deep-level.json", "{\"layers\": " + std::string(50000, '[') +
+                                                                     std::string(50000, ']') + "}").string();
   const struct {
     std::vector<std::string> arguments;
     const char* message;
@@ -31,6 +38,8 @@ TEST(Executable, BadFlagsAndFilesEndWithOneLineOnStderrAndStatusTwo) {
       {{"--headless", "--content", notJson}, "--content"},
       {{"--headless", "--screenshot", (folder.Path() / "no" / "shot.png").string()}, "does not exist"},
       {{"--headless", "--prefs", aFile}, "is not a folder"},
+      {{"--headless", "--script", deepScript}, "deep.json: arrays and objects nested deeper than 16"},
+      {{"--headless", "--content", deepContent}, "deep-level.json: arrays and objects nested deeper than 16"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = RunEndzone(c.arguments, folder);
@@ -46,7 +55,7 @@ TEST(Executable, HelpListsTheFlagsAndSucceeds) {
   const ProgramRun run = RunEndzone({"--help"}, folder);
   EXPECT_EQ(run.status, 0);
   for (const char* flag : {"--headless", "--frames", "--seed", "--prefs", "--level", "--script", "--events",
-                           "--screenshot", "--render", "--size", "--content", "--stats"}) {
+                           "--screenshot", "--render", "--size", "--content", "--stats", "--record"}) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
 }
@@ -73,6 +82,9 @@ TEST(Executable, EventsAreOneJsonObjectPerLineStartingWithTheSceneLoad) {
   EXPECT_EQ(first["frame"], 0) << "the scene loads before the first frame";
   EXPECT_EQ(lines.front().rfind("{\"frame\":", 0), 0u) << "the frame leads the line";
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs")) << "the preferences folder is made";
+  // The analytics and social stand-ins keep their logs beside the preferences.
+  EXPECT_EQ(ReadFile(folder.Path() / "prefs" / "analytics.log"), "initialise\n");
+  EXPECT_EQ(ReadFile(folder.Path() / "prefs" / "social.log"), "initialise\n");
 }
 
 TEST(Executable, ATimedOutWaitForEndsTheRunWithStatusThree) {

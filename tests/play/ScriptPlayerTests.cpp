@@ -115,6 +115,9 @@ TEST_F(ScriptPlayerTest, StepsThatCannotRunFailWithALineNamingTheStep) {
       {R"({"steps": [{"draw": [[0, 0]]}]})", false, "script step 1 (draw): the scene has no main camera"},
       {R"({"steps": [{"waitFor": "Goal", "timeout": 0.5}]})", true,
        "script step 1 (waitFor): no event \"Goal\" came within 0.5 s"},
+      // A newline in the name once split the line in two; the fields print as JSON.
+      {R"({"steps": [{"waitFor": "Go\nal", "where": {"side\t": "a\nb"}, "timeout": 0.1}]})", true,
+       "no event \"Go\\nal\" where {\"side\\t\":\"a\\nb\"} came within 0.1 s"},
   };
   for (const Case& c : cases) {
     hasCamera = c.camera;
@@ -122,6 +125,7 @@ TEST_F(ScriptPlayerTest, StepsThatCannotRunFailWithALineNamingTheStep) {
     auto player = Play(c.script);
     RunToEnd(*player);
     EXPECT_NE(failure.find(c.message), std::string::npos) << c.script << "\n  gave: " << failure;
+    EXPECT_EQ(failure.find('\n'), std::string::npos) << failure;
   }
 }
 

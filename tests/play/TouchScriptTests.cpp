@@ -43,7 +43,20 @@ TEST(TouchScript, AFullScriptReadsIntoItsStepsWithDefaultsFilledIn) {
   EXPECT_FALSE(std::get<TouchStep>(steps[5]).pixel.has_value()) << "no position: the screen centre";
 }
 
+// A "where" nested 50,000 objects deep (about 300 KiB, well within the script size limit):
+// copying or printing it once overflowed the stack.
+std::string DeeplyNestedWhere() {
+  constexpr int kDepth = 50000;
+  std::string text = R"({"steps": [{"waitFor": "X", "where": )";
+  for (int i = 0; i < kDepth; ++i) text += "{\"a\": ";
+  text += "1";
+  text.append(kDepth, '}');
+  return text + "}]}";
+}
+
 TEST(TouchScript, EveryMistakeIsOneLineNamingTheFileTheStepAndTheKey) {
+  const std::string deepWhere = DeeplyNestedWhere();
+  const char* const DeepWhere = deepWhere.c_str();
   const struct {
     const char* text;
     const char* message;
@@ -70,6 +83,18 @@ TEST(TouchScript, EveryMistakeIsOneLineNamingTheFileTheStepAndTheKey) {
       {R"({"steps": [{"touch": {"phase": "pressed"}}]})", "\"touch\": \"phase\" must be \"began\""},
       {R"({"steps": [{"touch": {"phase": "moved", "x": 3}}]})", "\"touch\": give both \"x\" and \"y\", or neither"},
       {R"({"steps": [{"touch": {"phase": "moved", "x": 3, "y": 4, "finger": 1}}]})", "\"touch\": unknown key \"finger\""},
+      // Hostile input: nesting, numbers no float holds, control characters in quoted names.
+      {DeepWhere, "play.json: arrays and objects nested deeper than 16"},
+      {R"({"steps": [{"waitFor": "X", "where": {"down": {"of": 1}}}]})",
+       "\"where\": \"down\" must be a number, text, true, false or null"},
+      {R"({"steps": [{"waitFor": "X", "where": {"down": [1]}}]})", "\"where\": \"down\" must be"},
+      {R"({"steps": [{"tap": [1e300, 5]}]})", "\"tap\": a screen point is [x, y] in pixels, each from -100000 to 100000"},
+      {R"({"steps": [{"tap": [5, 1e39]}]})", "\"tap\": a screen point is [x, y] in pixels"},
+      {R"({"steps": [{"draw": [[0, 1e300]]}]})", "point 1 of \"draw\" must be [x, z] in world units"},
+      {R"({"steps": [{"touch": {"phase": "began", "x": -1e39, "y": 0}}]})", "\"touch\": \"x\" and \"y\" must be numbers of pixels"},
+      {R"({"steps": [{"swipe": "up", "pixels": 1e39}]})", "\"pixels\" must be a number above 0 and at most 100000"},
+      {"{\"steps\": [{\"wait\": 1, \"a\\nb\": 2}]}", "unknown key \"a\\nb\""},
+      {"{\"steps\": [{\"draw\": [\"run\\u001bner\"]}]}", "not \"run\\u001bner\""},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseTouchScript(c.text, "play.json");
@@ -78,6 +103,20 @@ TEST(TouchScript, EveryMistakeIsOneLineNamingTheFileTheStepAndTheKey) {
     EXPECT_NE(message.find(c.message), std::string::npos) << c.text << "\n  gave: " << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
   }
+}
+
+TEST(TouchScript, AFileNameWithANewlineStaysOnTheErrorLine) {
+  const auto parsed = ParseTouchScript("[]", "my\nplay.json");
+  ASSERT_TRUE(parsed.HasError());
+  EXPECT_EQ(parsed.GetError().message.rfind("my\\nplay.json: ", 0), 0u) << parsed.GetError().message;
+}
+
+TEST(TouchScript, FieldsAndPointsAtTheEdgeOfTheRangeAreTaken) {
+  const auto parsed = ParseTouchScript(
+      R"({"steps": [{"tap": [-100000, 100000]}, {"waitFor": "X", "where": {"a": 1, "b": "t", "c": true, "d": null}}]})",
+      "play.json");
+  ASSERT_FALSE(parsed.HasError()) << parsed.GetError().message;
+  EXPECT_EQ(std::get<TapStep>(parsed.Value().steps[0]).pixel, engine::Vec2(-100000.0f, 100000.0f));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "engine/platform/MessageText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view text, bool escapeQuotes) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\\': out += "\\\\"; continue;
+      case '"':
+        out += escapeQuotes ? "\\\"" : "\"";
+        continue;
+      default: break;
+    }
+    if (byte < 0x20 || byte == 0x7f) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(byte));
+      out += code;
+      continue;
+    }
+    out += c;
+  }
+}
+
+}  // namespace
+
+std::string EscapeForMessage(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text, false);
+  return out;
+}
+
+std::string QuoteForMessage(std::string_view text) {
+  std::string out = "\"";
+  out.reserve(text.size() + 2);
+  AppendEscaped(out, text, true);
+  out += '"';
+  return out;
+}
+
+std::string NumberForMessage(double number) {
+  // Whole numbers in full (100000, not the shorter 1e+05); the rest in the shortest form.
+  if (std::abs(number) < 1e15 && number == std::trunc(number)) return std::to_string(static_cast<long long>(number));
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, number);
+  return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+}  // namespace engine

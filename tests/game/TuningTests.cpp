@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/LevelScene.h"
+#include "engine/core/Runtime.h"
+
+// The level tuning file read as a hostile copy of it would be: each case changes one value of
+// the compiled-in file and hands it to the game as --content does.
+
+namespace {
+
+using Json = nlohmann::json;
+
+class TuningFileTest : public ::testing::Test {
+ protected:
+  // The compiled-in file with the value at `pointer` replaced (or removed when `value` is
+  // discarded), checked as the game checks a --content file.
+  engine::Result<> UseWith(const char* pointer, const Json& value) {
+    Json level = Json::parse(content::EmbeddedLevelJson());
+    if (value.is_discarded()) {
+      level[Json::json_pointer(pointer).parent_pointer()].erase(Json::json_pointer(pointer).back());
+    } else {
+      level[Json::json_pointer(pointer)] = value;
+    }
+    return content::UseLevelJson(level.dump(), "hostile.json");
+  }
+
+  engine::Runtime runtime;
+  engine::Runtime::CurrentScope current = runtime.MakeCurrent();
+};
+
+TEST_F(TuningFileTest, HostileValuesAreRefusedWithOneLineNamingTheKey) {
+  const struct {
+    const char* pointer;
+    Json value;
+    const char* message;
+  } cases[] = {
+      // Finite as doubles, infinite as floats: the runner started both on and off his route.
+      {"/runner/start", {0, 1e300, -7}, "key \"runner.start\" must be 3 numbers [x, y, z], each from -100000 to 100000"},
+      {"/cameras/path/followOffset", {0, 1e300, -34}, "key \"cameras.path.followOffset\" must be 3 numbers"},
+      {"/runner/start", {0, 1e39, -7}, "key \"runner.start\""},
+      // Converted to int before its range check once (undefined behaviour).
+      {"/field/turf/texels", {1e30, 256}, "key \"field.turf.texels\" must be 2 numbers [x, y], each from 16 to 2048"},
+      {"/field/turf/texels", {8, 256}, "key \"field.turf.texels\""},
+      // No layer to draw on: the game could not be played.
+      {"/path/rayLayers", Json::array(), "key \"path.rayLayers\" must be a list of at least 1 entry"},
+      {"/path/rayLayers", nullptr, "key \"path.rayLayers\" must be a list of at least 1 entry"},
+      {"/field/apron/nearZ", -3e38, "key \"field.apron.nearZ\" must be a number from -100000 to 100000"},
+      {"/field/apron/farZ", 3e38, "key \"field.apron.farZ\""},
+      {"/ui/referenceResolution", {0, 0}, "key \"ui.referenceResolution\" must be 2 numbers [x, y], each from 1 to 8192"},
+      {"/ui/referenceResolution", {-390, 844}, "key \"ui.referenceResolution\""},
+      {"/ui/pathErrorMessage", std::string(1'000'000, 'A'), "key \"ui.pathErrorMessage\" must be a text of at most 200"},
+      {"/ui/levelLabel/text", std::string(201, 'L'), "key \"ui.levelLabel.text\" must be a text of at most 200"},
+      {"/field/turf/light", {99, 0.5, 0.5}, "key \"field.turf.light\" must be a colour"},
+      {"/tiles/gradient", {{0.0, 99, 0.8, 0.35}, {1.0, 1.0, 0.7, 0.05}}, "key \"tiles.gradient\" must be a list of"},
+      {"/tiles/gradient", {{1.0, 0.3, 0.8, 0.35}, {0.0, 1.0, 0.7, 0.05}}, "times from 0 to 1 in order"},
+      {"/tiles/gradient", {{0.0, 0.3, 0.8, 0.35}, {2.0, 1.0, 0.7, 0.05}}, "key \"tiles.gradient\""},
+      // Two names on one number: the first one's layer was lost ("layers.Ground is missing").
+      {"/layers/Border", 8, "key \"layers.Ground\" gives the number 8 that \"Border\" already has"},
+      {"/field/sections", 18446744073709551615ull, "key \"field.sections\" must be a whole number from 1 to 8"},
+      {"/layers/Tiles\nGround", 12, "key \"layers.Tiles\\nGround\" gives the number 12 that \"Tiles\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    const engine::Result<> used = UseWith(c.pointer, c.value);
+    ASSERT_TRUE(used.HasError()) << c.value.dump().substr(0, 80);
+    const std::string& message = used.GetError().message;
+    EXPECT_EQ(message.rfind("hostile.json: ", 0), 0u) << message.substr(0, 200);
+    EXPECT_NE(message.find(c.message), std::string::npos) << message.substr(0, 200);
+    EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
+    EXPECT_LT(message.size(), 300u) << "the message quotes no input at length";
+  }
+}
+
+TEST_F(TuningFileTest, DocumentedMinimumsAreTakenExactlyAsWritten) {
+  // Each limit is a decimal no float holds: compared as floats, each was refused.
+  const struct {
+    const char* pointer;
+    double value;
+  } cases[] = {
+      {"/sounds/Ambient/pitch", 0.1},
+      {"/runner/collider/radius", 0.05},
+      {"/runner/collider/height", 0.2},
+      {"/runner/ballLength", 0.1},
+      {"/field/numbers/size", 0.1},
+      {"/field/highlights/startDepth", 0.1},
+      {"/field/farTouchdownScaleX", 0.1},
+      {"/field/apron/nearZ", -100000},
+  };
+  for (const auto& c : cases) {
+    const engine::Result<> used = UseWith(c.pointer, c.value);
+    EXPECT_FALSE(used.HasError()) << c.pointer << " = " << c.value << ": " << used.GetError().message;
+  }
+  // And just below one of them, still refused.
+  EXPECT_TRUE(UseWith("/sounds/Ambient/pitch", 0.0999999).HasError());
+}
+
+TEST_F(TuningFileTest, AFileNestedTooDeepIsRefusedBeforeItIsBuilt) {
+  std::string text = R"({"layers": )";
+  text.append(50000, '[');
+  text.append(50000, ']');
+  text += "}";
+  const engine::Result<> used = content::UseLevelJson(text, "deep.json");
+  ASSERT_TRUE(used.HasError());
+  EXPECT_EQ(used.GetError().message, "deep.json: arrays and objects nested deeper than 16");
+}
+
+}  // namespace
