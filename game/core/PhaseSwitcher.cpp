@@ -8,6 +8,9 @@
 #include "game/path/MoveOnPath.h"
 #include "game/path/PathInput.h"
 #include "game/path/UIManager.h"
+#include "game/player/PlayerAnimator.h"
+#include "game/player/PlayerForward.h"
+#include "game/player/TrailInput.h"
 
 void PhaseSwitcher::Awake() {
   Singleton::Awake();
@@ -39,14 +42,21 @@ void PhaseSwitcher::SetPathInputEnabled(bool enabled) {
   if (PlayerPathInput) PlayerPathInput->SetEnabled(enabled);
 }
 
+void PhaseSwitcher::SetSwipeInputEnabled(bool enabled) {
+  if (TrailInput) TrailInput->SetEnabled(enabled);
+}
+
 void PhaseSwitcher::StartPathPhase() {
   LevelManager* level = LevelManager::Instance();
   if (!level->GameRunning) return;
+  if (playerForward) playerForward->FixParentChildPosition();
   Enter(Phase::Path);
+  if (playerAnimator) playerAnimator->RestrictIdle(true);
   SetPriority(PathCamera, 1);
   SetPriority(ActionCamera, 0);
   SetPriority(EventCamera, 0);
   SetPathInputEnabled(true);  // enabling it clears the drawn trail
+  SetSwipeInputEnabled(false);
   if (SaveData::Instance()->GetCurrentLevel() == 1 && level->PathTutorial) {
     level->PathTutorial->SetActive(true);
     engine::GameEvents::Emit("Tutorial", {{"name", "Path"}, {"shown", true}});
@@ -64,8 +74,10 @@ void PhaseSwitcher::ActionPhase(Callback callback) {
 
 engine::Routine PhaseSwitcher::StartActionPhase(Callback callback) {
   co_await cameraTransitionSeconds;
+  if (playerAnimator) playerAnimator->RestrictIdle(false);
   if (AudioManager* audio = AudioManager::Instance()) audio->Play("FootSteps");
   if (callback) callback();
+  SetSwipeInputEnabled(true);
   co_await engine::ScaledWait{kBossWalkDelaySeconds};
   LevelManager* level = LevelManager::Instance();
   if (SaveData::Instance()->GetCurrentLevel() == 1 && level->ActionTutorial) {
@@ -83,6 +95,7 @@ void PhaseSwitcher::StartFailPhase(bool deathByFinalBoss) {
     SetPriority(ActionCamera, 0);
     SetPriority(EventCamera, 1);
   }
+  SetSwipeInputEnabled(false);
   SetPathInputEnabled(false);
 }
 
@@ -97,6 +110,7 @@ void PhaseSwitcher::FinalHitPhase() {
   }
   LevelManager::Instance()->GameRunning = false;
   Enter(Phase::FinalHit);
+  SetSwipeInputEnabled(false);
   SetPathInputEnabled(false);
   SetPriority(PathCamera, 0);
   SetPriority(ActionCamera, 0);

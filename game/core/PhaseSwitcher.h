@@ -10,6 +10,9 @@
 #include "game/core/Singleton.h"
 
 class PathInput;
+class PlayerAnimator;
+class PlayerForward;
+class TrailInput;
 
 /// The one place that moves the game from phase to phase: on each entry it records the phase,
 /// switches the inputs, hands the winning camera priority to the phase's camera and, on level 1,
@@ -28,6 +31,9 @@ class PhaseSwitcher final : public VarnelUtility::Singleton<PhaseSwitcher> {
 
   // Authored
   engine::Ref<PathInput> PlayerPathInput;
+  engine::Ref<::TrailInput> TrailInput;  // the swipe input, on only in the Action phase
+  engine::Ref<PlayerAnimator> playerAnimator;
+  engine::Ref<PlayerForward> playerForward;
   engine::Ref<engine::VirtualCamera> postLevelCamera;
   engine::Ref<engine::VirtualCamera> PathCamera;
   engine::Ref<engine::VirtualCamera> ActionCamera;
@@ -57,6 +63,7 @@ class PhaseSwitcher final : public VarnelUtility::Singleton<PhaseSwitcher> {
   void Enter(Phase phase);
   static void SetPriority(const engine::Ref<engine::VirtualCamera>& camera, int priority);
   void SetPathInputEnabled(bool enabled);
+  void SetSwipeInputEnabled(bool enabled);
 
   engine::Ref<engine::CameraFollowStage> framingTransposerOnShootCamera;
   engine::Ref<engine::CameraOrbitStage> WinCameraOrbital;

@@ -1,0 +1,132 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/camera/CameraNoiseStage.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Touch.h"
+#include "game/core/LevelManager.h"
+#include "game/path/MoveOnPath.h"
+#include "game/player/PlayerAnimationEvents.h"
+#include "game/player/PlayerAnimator.h"
+#include "game/player/PlayerCommand.h"
+#include "game/player/PlayerForward.h"
+#include "game/player/TrailInput.h"
+#include "support/SceneFixture.h"
+
+namespace testing_support {
+
+/// A small runner as the level builds him: "Runner" (PlayerCommand) > "Player" (PlayerForward,
+/// PlayerAnimator; what the path carries) > "Body" > "Model" (Animator, PlayerAnimationEvents),
+/// a shaking camera, the path motion with level speeds and the swipe input. The controller's
+/// dodge clips fire their events 0.1 s in. Touches of finger 0 are pushed frame by frame; the
+/// game's events are recorded.
+class RunnerFixture : public SceneFixture {
+ protected:
+  static constexpr float kCameraShake = 0.7f;
+  static constexpr engine::Vec2 kCentre{195.0f, 422.0f};
+
+  RunnerFixture() {
+    listener = runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
+      events.push_back({std::string(name), fields});
+    });
+    engine::GameObject* cameraObject = scene().CreateObject("ActionCamera");
+    auto* camera = cameraObject->AddComponent<engine::VirtualCamera>();
+    noise = cameraObject->AddComponent<engine::CameraNoiseStage>();
+    noise->amplitudeGain = kCameraShake;
+
+    root = scene().CreateObject("Runner");
+    player = scene().CreateObject("Player", &root->transform());
+    body = scene().CreateObject("Body", &player->transform());
+    model = scene().CreateObject("Model", &body->transform());
+    // Outside a scene load each component wakes as it is added: the ones that look their
+    // companions up at creation come after them.
+    animator = model->AddComponent<engine::Animator>();
+    animator->controller = MakeController();
+    forward = player->AddComponent<PlayerForward>();
+    forward->playerBody = &body->transform();
+    forward->dodgeOffset = {2.5f, 0.0f, 0.0f};
+    forward->DodgeJumpCurve = engine::FloatCurve({{0.0f, 0.0f}, {0.4f, 0.0f}, {0.7f, 0.0f}});
+    forward->vcam = camera;
+    playerAnimator = player->AddComponent<PlayerAnimator>();
+    model->AddComponent<PlayerAnimationEvents>();
+    command = root->AddComponent<PlayerCommand>();
+
+    move = Spawn<MoveOnPath>("PathInput");
+    move->ObjectToMove = &player->transform();
+    move->SetupPlayer(LevelManager::LevelPlayerData());
+    swipes = Spawn<TrailInput>("TrailInput");
+    StepFrames(1);
+  }
+  ~RunnerFixture() override { runtime.events.RemoveListener(listener); }
+
+  /// Idle and run, and a dodge clip per side of 0.6 s with its event 0.1 s in.
+  static std::shared_ptr<engine::AnimatorController> MakeController() {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddBool("Idle", true);
+    for (const char* trigger : {"DodgeRight", "DodgeLeft", "Run", "Jump", "Shoot"}) controller->AddTrigger(trigger);
+    controller->AddState("Run", nullptr);
+    for (const char* side : {"Right", "Left"}) {
+      auto clip = std::make_shared<engine::AnimationClip>();
+      clip->name = std::string("Dodge") + side;
+      clip->lengthSeconds = 0.6f;
+      clip->AddEvent(0.1f, std::string("CommandDodge") + side);
+      controller->AddState(clip->name, clip);
+      controller->AddTransition("Any", clip->name).conditions = {engine::AnimatorCondition::Trigger(clip->name)};
+      auto& back = controller->AddTransition(clip->name, "Run");
+      back.hasExitTime = true;
+    }
+    return controller;
+  }
+
+  engine::Touch Finger(engine::TouchPhase phase, engine::Vec2 at, int fingerId = 0) {
+    return {fingerId, phase, at, {0.0f, 0.0f}};
+  }
+  void Frame(std::vector<engine::Touch> touches) { driver.StepFrame(kFrame, std::move(touches)); }
+  void Down(engine::Vec2 at = kCentre) { Frame({Finger(engine::TouchPhase::Began, at)}); }
+  void Hold(engine::Vec2 at = kCentre) { Frame({Finger(engine::TouchPhase::Stationary, at)}); }
+  void Lift(engine::Vec2 at) { Frame({Finger(engine::TouchPhase::Ended, at)}); }
+  /// Down at the centre, one held frame, lift `by` pixels away.
+  void Swipe(engine::Vec2 by) {
+    Down();
+    Hold();
+    Lift(kCentre + by);
+  }
+
+  float TimeScale() const { return runtime.clock.TimeScale(); }
+  bool SwipesOpen() const { return swipes->CanHaveInput; }
+
+  struct Event {
+    std::string name;
+    nlohmann::json fields;
+  };
+  std::vector<nlohmann::json> Events(const std::string& name) const {
+    std::vector<nlohmann::json> found;
+    for (const Event& e : events) {
+      if (e.name == name) found.push_back(e.fields);
+    }
+    return found;
+  }
+
+  std::vector<Event> events;
+  int listener = 0;
+  engine::GameObject* root = nullptr;
+  engine::GameObject* player = nullptr;
+  engine::GameObject* body = nullptr;
+  engine::GameObject* model = nullptr;
+  engine::Animator* animator = nullptr;
+  engine::CameraNoiseStage* noise = nullptr;
+  PlayerForward* forward = nullptr;
+  PlayerAnimator* playerAnimator = nullptr;
+  PlayerCommand* command = nullptr;
+  MoveOnPath* move = nullptr;
+  TrailInput* swipes = nullptr;
+};
+
+}  // namespace testing_support
