@@ -8,11 +8,13 @@
 #include "content/field/FieldBuilder.h"
 #include "content/scene/CameraRig.h"
 #include "content/scene/Hud.h"
-#include "content/scene/RunnerStandIn.h"
+#include "content/scene/RunnerBuilder.h"
 #include "content/scene/SceneHelpers.h"
+#include "content/stadium/StadiumBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ShallowJson.h"
 #include "engine/render/LineRenderer.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
@@ -22,6 +24,11 @@
 #include "game/path/PathInput.h"
 #include "game/path/PathValidity.h"
 #include "game/path/TrailRenderer_Local.h"
+#include "game/player/PlayerAnimator.h"
+#include "game/player/PlayerForward.h"
+#include "game/player/TrailInput.h"
+#include "game/services/FacebookTracker.h"
+#include "game/services/GAInitializer.h"
 #include "game/services/TimeScaleReporter.h"
 
 namespace content {
@@ -38,11 +45,8 @@ struct TuningFile {
 TuningFile& CurrentTuning() { return engine::Runtime::Current().Service<TuningFile>(); }
 
 void ApplyLayers(engine::Scene& scene, const Tuning& tuning) {
-  const nlohmann::json& layers = tuning.Raw("layers");
-  if (!layers.is_object()) throw TuningError(tuning.FileName() + ": key \"layers\" must be an object");
-  const Tuning layerTuning = tuning.Child("layers");
-  for (const auto& [name, number] : layers.items()) {
-    scene.SetLayerName(layerTuning.Int(name, 0, engine::Scene::kLayerCount - 1), name);
+  for (const auto& [name, number] : tuning.DistinctInts("layers", 0, engine::Scene::kLayerCount - 1)) {
+    scene.SetLayerName(number, name);
   }
 }
 
@@ -53,6 +57,9 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
 
   // Services that others reach during their own creation stand first.
   scene.CreateObject("GameEvents")->AddComponent<TimeScaleReporter>();
+  // The SDK start-up: made with every load; the first pair survives and later copies remove themselves.
+  scene.CreateObject("GAInitializer")->AddComponent<GAInitializer>();
+  scene.CreateObject("FacebookTracker")->AddComponent<FacebookTracker>();
   scene.CreateObject("PhysicsLayer")->AddComponent<PhysicsLayer>();
   BuildAudioManager(scene, tuning.Child("sounds"));
 
@@ -64,8 +71,10 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   trailObject->AddComponent<TrailRenderer_Local>();
 
   FieldObjects field = BuildField(scene, tuning.Child("field"), tuning.Child("tiles"));
-  engine::GameObject& runner = BuildRunnerStandIn(scene, tuning.Child("runner"));
-  CameraRig cameras = BuildCameraRig(scene, tuning.Child("cameras"), runner.transform(), &field.farTouchdown->transform());
+  const RunnerObjects runner = BuildRunner(scene, tuning.Child("runner"));
+  BuildStadium(scene, tuning.Child("stadium"), *field.playground, *runner.mover);
+  CameraRig cameras = BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, &field.farTouchdown->transform());
+  ShakeCameraWithRunner(runner, *cameras.action, tuning.Child("runner"));
   HudObjects hud = BuildHud(scene, tuning.Child("ui"), level);
 
   auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();
@@ -77,11 +86,11 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
 
   engine::GameObject* pathObject = scene.CreateObject("PathInput");
   auto* move = pathObject->AddComponent<MoveOnPath>();
-  move->ObjectToMove = &runner.transform();
+  move->ObjectToMove = runner.mover;
   move->pathHolderObject = &scene.CreateObject("PathHolder")->transform();
   move->pathHolder.vertexSpacing = path.Float("vertexSpacing", 0.01f, 5.0f);
   auto* input = pathObject->AddComponent<PathInput>();
-  for (const auto& layer : path.Raw("rayLayers")) {
+  for (const auto& layer : path.List("rayLayers", 1)) {
     const int number = layer.is_string() ? scene.NameToLayer(layer.get<std::string>()) : -1;
     if (number < 0) throw TuningError(tuning.FileName() + ": key \"path.rayLayers\" must list layer names of \"layers\"");
     input->Mask |= 1u << number;
@@ -97,6 +106,9 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
 
   auto* phases = scene.CreateObject("PhaseSwitcher")->AddComponent<PhaseSwitcher>();
   phases->PlayerPathInput = input;
+  phases->TrailInput = runner.swipes;
+  phases->playerForward = runner.forward;
+  phases->playerAnimator = runner.animator;
   phases->PathCamera = cameras.path;
   phases->ActionCamera = cameras.action;
   phases->EventCamera = cameras.event;
@@ -144,7 +156,9 @@ engine::Result<> Validate(const nlohmann::json& json, const std::string& fileNam
 }  // namespace
 
 engine::Result<> UseLevelJson(std::string text, std::string fileName) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  auto parsed = engine::ParseShallowJson(text);
+  if (parsed.HasError()) return engine::Error{fileName + ": " + parsed.GetError().message};
+  nlohmann::json json = std::move(parsed).Value();
   if (auto checked = Validate(json, fileName); checked.HasError()) return checked;
   CurrentTuning() = TuningFile{std::move(json), std::move(fileName)};
   return {};

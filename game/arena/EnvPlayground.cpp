@@ -5,6 +5,7 @@
 #include "engine/platform/GameEvents.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/TextMesh.h"
+#include "game/arena/EnvPlatfroms.h"
 #include "game/arena/PostLevelGroundMult.h"
 #include "game/path/PathValidity.h"
 
@@ -75,7 +76,7 @@ void EnvPlayground::FixHighlights(int partsCount) {
   }
 }
 
-void EnvPlayground::FixPostLevel(int /*Count*/, engine::Vec3 firstSectionPosition) {
+void EnvPlayground::FixPostLevel(int Count, engine::Vec3 firstSectionPosition) {
   // Laid out again, the field replaces its row instead of stacking a second one on it.
   for (const engine::Ref<PostLevelGroundMult>& tile : postLevelTiles_) {
     if (tile) Destroy(&tile->gameObject());
@@ -103,8 +104,13 @@ void EnvPlayground::FixPostLevel(int /*Count*/, engine::Vec3 firstSectionPositio
     position.z += kTileLengthPerScale * tile->transform().localScale.x + kTileGap;
   }
 
-  // Still to come here, once the stands and the boss are part of the game: the stands placed
-  // between the near zone and the last tile, and the boss moved 6 units beyond the far zone.
+  engine::Transform* lastTile = postLevelTiles_.empty() ? nullptr : &postLevelTiles_.back()->transform();
+  for (EnvPlatfroms* stands : {frontPlatforms.Get(), backPlatforms.Get()}) {
+    if (stands) stands->PlaceSpectators(Count, orangeTouchdown.Get(), lastTile);
+  }
+
+  // Still to come here, once the boss is part of the game: the boss moved 6 units beyond the
+  // far zone.
 
   for (std::size_t i = 0; i < postLevelRenderers.size(); ++i) {
     const engine::Rgba color = postLevelGradient.Evaluate(static_cast<float>(i) * kGradientStepPerTile);

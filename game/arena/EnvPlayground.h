@@ -12,6 +12,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 
+class EnvPlatfroms;
 class PostLevelGroundMult;
 
 /// Sizes the field for the level: 4, 6 or 8 ten-unit sections for levels 1, 2 and 3. Stretches
@@ -50,6 +51,9 @@ class EnvPlayground final : public engine::Component {
   engine::Ref<engine::Transform> blueTouchdown;
   /// The touchdown zone behind the runner's start.
   engine::Ref<engine::Transform> orangeTouchdown;
+  /// The two sets of spectator stands, placed around the field once the tiles are laid.
+  engine::Ref<EnvPlatfroms> frontPlatforms;
+  engine::Ref<EnvPlatfroms> backPlatforms;
   /// One child per possible section (at least 8); path validity lights them.
   engine::Ref<engine::Transform> HighlightsParent;
   /// One multiplier tile: PostLevelGroundMult, mesh renderer and collider on its root, a text

@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/GameEvents.h"
 #include "game/arena/EnvPlayground.h"
+#include "game/arena/VfxManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/core/SaveData.h"
@@ -40,6 +41,7 @@ void LevelManager::FailWithDelay() { ShowLoss(); }
 
 void LevelManager::ShowLoss() {
   if (WinCondition) WinCondition->SetActive(false);
+  VfxManager::Instance()->PlaySpectatorsEvent();
   UIManager::Instance()->BringUpLosePanel();
   Invoke("Restart", kFailReloadSeconds);
 }
@@ -52,7 +54,10 @@ void LevelManager::WinLevel(std::int32_t postLevelGroundMult) {
   Invoke("Restart", kWinReloadSeconds);
 }
 
-void LevelManager::InitFinalHit() { PhaseSwitcher::Instance()->FinalHitPhase(); }
+void LevelManager::InitFinalHit() {
+  PhaseSwitcher::Instance()->FinalHitPhase();
+  VfxManager::Instance()->PlaySpectatorsEvent();
+}
 
 void LevelManager::Restart() {
   engine::GameEvents::Emit("Restart");

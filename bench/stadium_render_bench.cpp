@@ -1,0 +1,219 @@
+// Frame cost of the finished stadium on the GLES renderer, offscreen on whatever GL driver the
+// machine has (Mesa's llvmpipe here). The real level scene of level 3 (the longest field): every
+// spectator of both stand sets, the revealed tile row, the runner, both particle effects playing
+// and the HUD, seen from high above the near end so nothing is culled. Each run first times the
+// machine's trivial frame (a camera and one box) the same way, so the figures read as a multiple
+// of what this driver costs at all: counters p50 and p99 (ms), trivialP50 (ms), ratio = p50 /
+// trivialP50, drawCalls. A second benchmark gives the simulation a crowd reaction adds per frame
+// while every row jumps.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GlWindow.h"
+#include "content/LevelScene.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMeshes.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/arena/PostLevelGroundMult.h"
+#include "game/arena/VfxManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kLevel = 3;
+constexpr int kTimedFrames = 240;
+
+struct Offscreen {
+  std::unique_ptr<app::GlWindow> window;
+  std::unique_ptr<engine::GlRenderer> renderer;
+  bool ok = false;
+  Offscreen() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    auto opened = app::GlWindow::Open({390, 844, false, "bench"});
+    if (opened.HasError()) {
+      std::fprintf(stderr, "%s\n", opened.GetError().message.c_str());
+      return;
+    }
+    window = std::move(opened).Value();
+    auto made = engine::GlRenderer::Create({});
+    if (auto* error = std::get_if<std::string>(&made)) {
+      std::fprintf(stderr, "%s\n", error->c_str());
+      return;
+    }
+    renderer = std::move(std::get<std::unique_ptr<engine::GlRenderer>>(made));
+    ok = true;
+  }
+};
+
+/// The level scene of level 3 in its own runtime, a second in, with everything shown at once.
+struct StadiumLevel {
+  engine::MemoryPreferenceStore prefs;
+  engine::Runtime runtime;
+  engine::FrameDriver driver{runtime};
+
+  StadiumLevel(int width, int height) {
+    runtime.screen = {width, height};
+    runtime.UsePreferences(&prefs);
+    prefs.SetInt("LevelNumber", kLevel);
+    content::RegisterScenes(runtime.scenes);
+    runtime.scenes.LoadSceneNow(0);
+    for (int i = 0; i < 60; ++i) driver.StepFrame(1.0f / 60.0f);
+    engine::Scene& scene = runtime.ActiveScene();
+    for (PostLevelGroundMult* tile : scene.FindObjectsOfType<PostLevelGroundMult>()) tile->EnableRendering();
+    if (VfxManager* vfx = VfxManager::Existing()) {
+      vfx->RestrictSpeedVFX(true);
+      vfx->PlayBallCollectionVfx({0.0f, 3.0f, 0.0f});
+    }
+    driver.StepFrame(1.0f / 60.0f);
+  }
+
+  /// Takes the stands away (the level as it was before the stadium, for comparison).
+  void RemoveStands() {
+    engine::Scene& scene = runtime.ActiveScene();
+    for (const char* set : {"FrontPlatforms", "BackPlatforms"}) {
+      if (engine::GameObject* stands = scene.Find(set)) scene.Destroy(stands);
+    }
+    scene.FlushDestroyed();
+  }
+
+  /// Looks at the whole stadium from high above and behind the near end, so no stand is culled.
+  void OverlookEverything() {
+    engine::Camera* camera = engine::Camera::Main(runtime.ActiveScene());
+    if (!camera) return;
+    engine::Transform& eye = camera->transform();
+    eye.SetPosition({0.0f, 120.0f, -120.0f});
+    eye.LookAt({0.0f, 0.0f, 60.0f});
+  }
+};
+
+/// A camera and one box: what a frame costs on this driver before there is anything to draw.
+void BuildTrivialScene(engine::Scene& scene) {
+  engine::GameObject* eye = scene.CreateObject("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform().SetPosition({0.0f, 3.0f, -8.0f});
+  eye->transform().LookAt({0.0f, 0.0f, 0.0f});
+  eye->AddComponent<engine::Camera>();
+  auto* box = scene.CreateObject("Box")->AddComponent<engine::MeshRenderer>();
+  box->mesh = engine::MakeBoxMesh();
+  box->material = engine::Material::Toon("Box", {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.8f, 0.8f, 0.8f, 1});
+}
+
+/// Milliseconds of each of `frames` draws of `scene` into `target`, waiting until each is drawn.
+std::vector<double> TimeFrames(engine::GlRenderer& renderer, engine::Scene& scene, engine::GlRenderTarget& target,
+                               int frames) {
+  std::vector<double> ms;
+  for (int i = 0; i < 10; ++i) {  // warm caches and the driver first
+    renderer.Render(scene, target);
+    target.WaitUntilDrawn();
+  }
+  for (int i = 0; i < frames; ++i) {
+    const auto start = Clock::now();
+    renderer.Render(scene, target);
+    target.WaitUntilDrawn();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms;
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+  return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+}
+
+void BM_StadiumFrame(benchmark::State& state) {
+  static Offscreen gl;
+  if (!gl.ok) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  engine::GlRenderTarget target;
+  target.Resize(width, height);
+
+  engine::Runtime trivial;
+  trivial.screen = {width, height};
+  trivial.scenes.Register(0, "Trivial", BuildTrivialScene);
+  trivial.scenes.LoadSceneNow(0);
+  StadiumLevel level(width, height);
+  // View 0: the level's own first view (the path camera); 1: from high above, every stand in
+  // view; 2: the path camera with the stands taken away, for comparison.
+  const int view = static_cast<int>(state.range(2));
+  if (view == 1) level.OverlookEverything();
+  if (view == 2) level.RemoveStands();
+  engine::Scene& stadium = level.runtime.ActiveScene();
+
+  std::vector<double> trivialMs;
+  std::vector<double> stadiumMs;
+  for (auto _ : state) {
+    {
+      auto current = trivial.MakeCurrent();
+      trivialMs = TimeFrames(*gl.renderer, trivial.ActiveScene(), target, kTimedFrames);
+    }
+    auto current = level.runtime.MakeCurrent();
+    stadiumMs = TimeFrames(*gl.renderer, stadium, target, kTimedFrames);
+  }
+  const engine::GlFrameCounts& counts = gl.renderer->LastFrameCounts();
+  state.counters["trivialP50"] = Percentile(trivialMs, 0.5);
+  state.counters["p50"] = Percentile(stadiumMs, 0.5);
+  state.counters["p99"] = Percentile(stadiumMs, 0.99);
+  state.counters["ratio"] = Percentile(stadiumMs, 0.5) / Percentile(trivialMs, 0.5);
+  state.counters["drawCalls"] = counts.drawCalls;
+  state.counters["meshes"] = counts.meshInstances;
+}
+BENCHMARK(BM_StadiumFrame)
+    ->ArgNames({"w", "h", "view"})
+    ->Args({390, 844, 0})
+    ->Args({1080, 2400, 0})
+    ->Args({390, 844, 1})
+    ->Args({1080, 2400, 1})
+    ->Args({390, 844, 2})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Milliseconds of simulation per frame over `frames` frames (no drawing).
+double SimulationMs(StadiumLevel& level, int frames) {
+  const auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) level.driver.StepFrame(1.0f / 60.0f);
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+}
+
+void BM_CrowdReactionSimulation(benchmark::State& state) {
+  StadiumLevel level(390, 844);
+  auto current = level.runtime.MakeCurrent();
+  VfxManager* vfx = VfxManager::Existing();
+  if (!vfx) {
+    state.SkipWithError("the level has no effects manager");
+    return;
+  }
+  // The slowest jump lasts 10 / MinspecsJumpSpeed seconds: time well inside it.
+  const int frames = std::max(1, static_cast<int>(10.0f / vfx->MaxspecsJumpSpeed * 60.0f) - 15);
+  double still = 0.0;
+  double jumping = 0.0;
+  for (auto _ : state) {
+    still = SimulationMs(level, frames);
+    vfx->PlaySpectatorsEvent();
+    level.driver.StepFrame(1.0f / 60.0f);
+    jumping = SimulationMs(level, frames);
+    for (int i = 0; i < 400; ++i) level.driver.StepFrame(1.0f / 60.0f);  // every row lands
+  }
+  state.counters["rows"] = static_cast<double>(vfx->Spectators().size());
+  state.counters["stillMs"] = still;
+  state.counters["jumpingMs"] = jumping;
+  state.counters["reactionMs"] = jumping - still;
+}
+BENCHMARK(BM_CrowdReactionSimulation)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,154 @@
+#include "content/stadium/StandTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/scene/SceneHelpers.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMeshes.h"
+#include "game/arena/EnvSpectators.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kBoardHeight = 1.0f;     // the boards along the stand's front
+constexpr float kBoardDepth = 0.3f;
+constexpr float kSeatStripHeight = 0.12f;  // the coloured seats on each step's top
+constexpr float kSeatStripDepth = 0.8f;
+constexpr float kBackWallDepth = 0.5f;
+constexpr float kBackWallAboveTop = 2.2f;
+constexpr float kMastGap = 1.2f;           // behind the back wall
+constexpr float kLampSize[3] = {0.8f, 2.4f, 6.0f};
+constexpr float kSpectatorGap = 0.02f;     // body above the step
+
+/// A unit-box piece spanning x0..x1 by y0..y1, centred on z with `length`.
+void AddBlock(engine::Scene& scene, const char* name, engine::Transform* parent, const StandLook& look,
+              const std::shared_ptr<engine::Material>& material, float x0, float x1, float y0, float y1, float length) {
+  engine::GameObject* piece = scene.CreateObject(name, parent);
+  piece->transform().localPosition = {(x0 + x1) / 2.0f, (y0 + y1) / 2.0f, 0.0f};
+  piece->transform().localScale = {x1 - x0, y1 - y0, length};
+  auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = look.block;
+  renderer->material = material;
+}
+
+engine::GameObject& AddMesh(engine::Scene& scene, const char* name, engine::Transform* parent,
+                            std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
+                            engine::Vec3 position) {
+  engine::GameObject* piece = scene.CreateObject(name, parent);
+  piece->transform().localPosition = position;
+  auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+  renderer->mesh = std::move(mesh);
+  renderer->material = std::move(material);
+  return *piece;
+}
+
+void AddRow(engine::Scene& scene, engine::Transform* stand, const StandLook& look, int row, float frontX, float length) {
+  // The row itself rests at height 0, which is where the crowd's jump curves start and end; its
+  // step's height is carried by the spectators under it.
+  engine::GameObject* rowObject = scene.CreateObject(EnvSpectators::kRowName, stand);
+  rowObject->transform().localPosition = {frontX + look.rowDepth * (static_cast<float>(row) + 0.5f), 0.0f, 0.0f};
+  const float stepTop = look.rowRise * static_cast<float>(row + 1);
+  const float bodyY = stepTop + kSeatStripHeight + kSpectatorGap + look.bodyHeight / 2.0f;
+  const float headY = bodyY + look.bodyHeight / 2.0f + look.headRadius * 0.8f;
+  // Every other row has one seat fewer, centred the same, so it sits half a seat along and the
+  // heads behind show between those in front.
+  const int seats = static_cast<int>(std::floor(length / look.seatSpacing)) - row % 2;
+  const float first = -look.seatSpacing * static_cast<float>(seats - 1) / 2.0f;
+  for (int seat = 0; seat < seats; ++seat) {
+    const float z = first + look.seatSpacing * static_cast<float>(seat);
+    AddMesh(scene, EnvSpectators::kBodyName, &rowObject->transform(), look.body, look.spectator, {0.0f, bodyY, z});
+    AddMesh(scene, EnvSpectators::kHeadName, &rowObject->transform(), look.head, look.spectator, {0.0f, headY, z});
+  }
+}
+
+}  // namespace
+
+StandLook ReadStandLook(const Tuning& stadium) {
+  const Tuning stand = stadium.Child("stand");
+  const Tuning people = stadium.Child("spectators");
+  StandLook look;
+  look.rows = stand.Int("rows", 1, 12);
+  look.rowDepth = stand.Float("rowDepth", 0.5f, 5.0f);
+  look.rowRise = stand.Float("rowRise", 0.1, 5.0);
+  look.seatSpacing = people.Float("seatSpacing", 0.4, 10.0);
+  look.bodyHeight = people.Float("bodyHeight", 0.2, 3.0);
+  look.headRadius = people.Float("headRadius", 0.05, 1.0);
+  const float bodyRadius = people.Float("bodyRadius", 0.05, 1.0);
+
+  look.block = engine::MakeBoxMesh(engine::Vec3(1.0f));
+  // Few facets: the crowd is seen small and there are thousands of them.
+  look.body = engine::MakeCapsuleMesh(bodyRadius, std::max(look.bodyHeight, 2.0f * bodyRadius), 5, 1);
+  look.head = engine::MakeSphereMesh(look.headRadius, 5, 3);
+  look.mast = engine::MakeCylinderMesh(0.35f, 1.0f, 6);
+  look.concrete = ToonMaterial("StandConcrete", stand.Color("concrete"));
+  look.seats = ToonMaterial("StandSeats", stand.Color("seats"));
+  look.boards = ToonMaterial("StandBoards", stand.Color("boards"));
+  look.spectator = ToonMaterial("Spectator", {1.0f, 1.0f, 1.0f, 1.0f});
+  look.steel = ToonMaterial("MastSteel", stand.Color("mast"));
+  look.lamps = engine::Material::Unlit("Floodlights", stand.Color("lamps"));
+
+  const nlohmann::json& skins = people.Raw("skinColors");
+  const auto isColour = [](const nlohmann::json& colour) {
+    return colour.is_array() && (colour.size() == 3 || colour.size() == 4) &&
+           std::all_of(colour.begin(), colour.end(), [](const nlohmann::json& channel) {
+             return channel.is_number() && channel.get<double>() >= 0.0 && channel.get<double>() <= 1.0;
+           });
+  };
+  if (!skins.is_array() || skins.empty() || !std::all_of(skins.begin(), skins.end(), isColour)) {
+    throw TuningError(stadium.FileName() +
+                      ": key \"stadium.spectators.skinColors\" must be a list of at least 1 colour [r, g, b(, a)], each 0 to 1");
+  }
+  for (const nlohmann::json& skin : skins) {
+    look.skinColors.push_back({skin[0].get<float>(), skin[1].get<float>(), skin[2].get<float>(),
+                               skin.size() == 4 ? skin[3].get<float>() : 1.0f});
+  }
+  look.bodyColors = people.Gradient("bodyColors");
+  return look;
+}
+
+engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look, StandShape shape) {
+  engine::ObjectTemplate stand;
+  stand.name = name;
+  stand.build = [look, shape, name](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
+    engine::GameObject* root = scene.CreateObject(name, parent);
+    engine::Transform* at = &root->transform();
+    const float length = shape.length;
+    const float top = look.rowRise * static_cast<float>(look.rows);
+    const float front = shape.frontX;
+    const float back = front + look.rowDepth * static_cast<float>(look.rows);
+
+    AddBlock(scene, "Boards", at, look, look.boards, front - kBoardDepth, front, -shape.baseDrop, kBoardHeight, length);
+    for (int row = 0; row < look.rows; ++row) {
+      const float x0 = front + look.rowDepth * static_cast<float>(row);
+      const float stepTop = look.rowRise * static_cast<float>(row + 1);
+      AddBlock(scene, "Step", at, look, look.concrete, x0, x0 + look.rowDepth, -shape.baseDrop, stepTop, length);
+      const float seatX = x0 + look.rowDepth / 2.0f;
+      AddBlock(scene, "Seats", at, look, look.seats, seatX - kSeatStripDepth / 2.0f, seatX + kSeatStripDepth / 2.0f,
+               stepTop, stepTop + kSeatStripHeight, length);
+      AddRow(scene, at, look, row, front, length);
+    }
+    AddBlock(scene, "BackWall", at, look, look.concrete, back, back + kBackWallDepth, -shape.baseDrop,
+             top + kBackWallAboveTop, length);
+
+    if (shape.mast) {
+      const float mastX = back + kBackWallDepth + kMastGap;
+      // A unit-high pole stretched from the stand's foot to the lamps.
+      AddMesh(scene, "FloodlightMast", at, look.mast, look.steel, {mastX, (shape.mastHeight - shape.baseDrop) / 2.0f, 0.0f})
+          .transform()
+          .localScale = {1.0f, shape.mastHeight + shape.baseDrop, 1.0f};
+      AddBlock(scene, "Floodlights", at, look, look.lamps, mastX - kLampSize[0], mastX,
+               shape.mastHeight - kLampSize[1], shape.mastHeight, kLampSize[2]);
+    }
+
+    auto* spectators = root->AddComponent<EnvSpectators>();
+    spectators->SkinColors = look.skinColors;
+    spectators->BodyColors = look.bodyColors;
+    return *root;
+  };
+  return stand;
+}
+
+}  // namespace content

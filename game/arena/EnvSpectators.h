@@ -1,0 +1,53 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/ColorGradient.h"
+#include "engine/math/Rgba.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+
+/// Colours the spectators of one stand when the stand is made, and hands its rows to the crowd.
+/// Every row ("RowSpec") gets its jump and joins VfxManager's crowd; every head ("head") takes a
+/// skin colour picked from `SkinColors`, every body ("body") a colour drawn from `BodyColors`.
+/// Names match exactly: a renderer named "Head" stays as authored.
+class EnvSpectators final : public engine::Component {
+ public:
+  static constexpr const char* kRowName = "RowSpec";
+  static constexpr const char* kHeadName = "head";
+  static constexpr const char* kBodyName = "body";
+  /// Our toon material draws "_ColorDimSteps" only in the narrow band between light and shade,
+  /// so the same colour also goes to the lit side and, this much darker, to the shaded side:
+  /// each spectator then reads as one colour.
+  static constexpr float kShadeOfColor = 0.62f;
+
+  // Authored
+  /// Skin colours to pick from; at least one on a stand with heads.
+  std::vector<engine::Rgba> SkinColors;
+  /// Body colours, drawn at a uniform position in 0..1 (the teams' colours).
+  engine::ColorGradient BodyColors;
+
+  /// The skin colour given to the head coloured last.
+  engine::Rgba MyHeadColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+  /// Collects the stand's rows, heads and bodies, and gives each row its jump.
+  void Init();
+  /// Gives every head and body its colour.
+  void ApplyColors();
+
+  const std::vector<engine::Ref<engine::MeshRenderer>>& HeadRenderers() const { return Heads; }
+  const std::vector<engine::Ref<engine::MeshRenderer>>& BodyRenderers() const { return Bodies; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  /// Applies `color` through `block` to `renderer`, on the lit side, the band and the shade.
+  static void Paint(engine::MeshRenderer& renderer, engine::MaterialPropertyBlock& block, engine::Rgba color);
+
+  std::vector<engine::Ref<engine::MeshRenderer>> Heads;
+  std::vector<engine::Ref<engine::MeshRenderer>> Bodies;
+  engine::MaterialPropertyBlock headBlock;
+  engine::MaterialPropertyBlock bodyBlock;
+};
