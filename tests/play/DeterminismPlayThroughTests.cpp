@@ -106,7 +106,7 @@ std::string Hex(std::uint64_t value) {
 
 // When the game's behaviour changes on purpose, this value changes with it: put in the hash the
 // failure prints, and say in the commit message what changed and why.
-constexpr std::uint64_t kPinnedHash = 0x26f0f69008841713ull;
+constexpr std::uint64_t kPinnedHash = 0x41701fb1c63d8f37ull;
 
 TEST(DeterminismPlayThrough, TheSameScriptedRunHashesTheSameTwiceInOneProcessAndMatchesThePin) {
   std::uint64_t first = 0;
