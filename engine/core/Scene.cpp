@@ -14,7 +14,11 @@ Scene::Scene(Runtime& runtime, int buildIndex, std::string name)
 
 Scene::~Scene() {
   // Objects first (their OnDestroy may still talk to the systems), then the systems, newest first.
-  while (!roots_.empty()) DeleteSubtree(roots_.back()->gameObject());
+  while (!roots_.empty()) {
+    std::vector<GameObject*> all;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) all.push_back(&(*it)->gameObject());
+    DeleteSubtrees(all);
+  }
   FlushDestroyed();
   for (auto& list : stageSystems_) list.clear();
   while (!systems_.empty()) {
@@ -135,9 +139,11 @@ void Scene::FlushDestroyed() {
       std::erase(components_, c);
       std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
+    std::vector<GameObject*> doomed;
     for (const Ref<GameObject>& ref : objects) {
-      if (GameObject* object = ref.Get()) DeleteSubtree(*object);
+      if (GameObject* object = ref.Get()) doomed.push_back(object);
     }
+    DeleteSubtrees(doomed);
   }
 }
 
@@ -146,27 +152,38 @@ void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
   for (Transform* child : root.transform_.children_) CollectSubtree(child->gameObject(), out);
 }
 
-void Scene::DeleteSubtree(GameObject& root) {
+void Scene::DeleteSubtrees(const std::vector<GameObject*>& roots) {
+  // Root by root, each subtree's components stop being live, then hear OnDestroy; the objects go
+  // together at the end, in one pass over the scene's lists (a reload deletes thousands of roots).
   std::vector<GameObject*> doomed;
-  CollectSubtree(root, doomed);
-  for (GameObject* object : doomed) {
-    for (auto& c : object->components_) {
-      if (c->destroying_) continue;
-      c->destroying_ = true;
-      c->RefreshLive();
-    }
-  }
-  for (GameObject* object : doomed) {
-    for (std::size_t i = 0; i < object->components_.size(); ++i) {
-      Component& c = *object->components_[i];
-      if (c.awoken_) {
-        c.awoken_ = false;  // OnDestroy once, even if this subtree is reached twice
-        c.OnDestroy();
+  std::vector<GameObject*> subtree;
+  for (GameObject* root : roots) {
+    subtree.clear();
+    CollectSubtree(*root, subtree);
+    for (GameObject* object : subtree) {
+      for (auto& c : object->components_) {
+        if (c->destroying_) continue;
+        c->destroying_ = true;
+        c->RefreshLive();
       }
     }
+    for (GameObject* object : subtree) {
+      for (std::size_t i = 0; i < object->components_.size(); ++i) {
+        Component& c = *object->components_[i];
+        if (c.awoken_) {
+          c.awoken_ = false;  // OnDestroy once, even if this subtree is reached twice
+          c.OnDestroy();
+        }
+      }
+    }
+    doomed.insert(doomed.end(), subtree.begin(), subtree.end());
   }
-  DetachFromParent(root.transform_);
-  std::unordered_set<const GameObject*> doomedSet(doomed.begin(), doomed.end());
+  const std::unordered_set<const GameObject*> doomedSet(doomed.begin(), doomed.end());
+  for (GameObject* root : roots) {
+    Transform* parent = root->transform_.parent_;
+    if (parent && !doomedSet.count(&parent->gameObject())) DetachFromParent(root->transform_);
+  }
+  std::erase_if(roots_, [&](const Transform* t) { return doomedSet.count(&t->gameObject()) != 0; });
   std::erase_if(components_, [&](const Component* c) { return doomedSet.count(c->owner_) != 0; });
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomedSet.count(p.get()) != 0; });
 }
@@ -228,10 +245,11 @@ std::vector<GameObject*> Scene::SurvivingRoots() const {
 }
 
 void Scene::DestroyAllButSurvivors() {
-  std::vector<Transform*> roots = roots_;
-  for (Transform* root : roots) {
-    if (!root->gameObject().survivesReload_) DeleteSubtree(root->gameObject());
+  std::vector<GameObject*> doomed;
+  for (Transform* root : roots_) {
+    if (!root->gameObject().survivesReload_) doomed.push_back(&root->gameObject());
   }
+  DeleteSubtrees(doomed);
   FlushDestroyed();
 }
 

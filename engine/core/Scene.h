@@ -123,7 +123,7 @@ class Scene {
   void BeginBuild();
   void EndBuild();
   void WakeSubtree(GameObject& object);
-  void DeleteSubtree(GameObject& root);
+  void DeleteSubtrees(const std::vector<GameObject*>& roots);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void CollectInOrder(Transform& t, bool includeInactive, std::vector<GameObject*>& out) const;
 

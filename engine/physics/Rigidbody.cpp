@@ -46,9 +46,16 @@ bool Rigidbody::Prepare() {
 
 const BodyRecord* Rigidbody::Built() const { return link_.record && link_.record->body ? link_.record : nullptr; }
 
+// A body not built yet takes its settings when it is built (at the next step or query), so a
+// scene that sets up thousands of bodies builds each once, with its final kind, instead of
+// building it and then taking it out of Bullet and back in to change its kind.
+void Rigidbody::ApplySettingsIfBuilt() {
+  if (Built()) Prepare();
+}
+
 void Rigidbody::SetMass(float kilograms) {
   mass = kilograms;
-  Prepare();
+  ApplySettingsIfBuilt();
 }
 
 void Rigidbody::SetDrag(float perSecond) { drag = perSecond; }
@@ -56,12 +63,12 @@ void Rigidbody::SetAngularDrag(float perSecond) { angularDrag = perSecond; }
 
 void Rigidbody::SetUseGravity(bool use) {
   useGravity = use;
-  Prepare();
+  ApplySettingsIfBuilt();
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
   isKinematic = kinematic;
-  Prepare();
+  ApplySettingsIfBuilt();
 }
 
 void Rigidbody::SetInterpolate(bool on) { interpolate = on; }

@@ -44,7 +44,7 @@ class Rigidbody final : public Component {
   /// would otherwise spin thousands of times a second and bounce off whatever it touches).
   float maxAngularVelocity = 50.0f;
 
-  /// Changes the mass at once; the velocity is kept.
+  /// Changes the mass at once (a body not built yet takes it when it is built); the velocity is kept.
   void SetMass(float kilograms);
   /// Drags from the next step on (negative and NaN count as 0).
   void SetDrag(float perSecond);
@@ -92,6 +92,7 @@ class Rigidbody final : public Component {
   void Leave();
   /// Lets the world build what waits and take this body's settings; false outside a world.
   bool Prepare();
+  void ApplySettingsIfBuilt();
   /// The Bullet body when there is one.
   const BodyRecord* Built() const;
 
