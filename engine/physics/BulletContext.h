@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/CollisionFilter.h"
+#include "engine/physics/IndexedDynamicsWorld.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ struct BulletContext {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  IndexedDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
 };
 
