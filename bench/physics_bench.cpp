@@ -1,15 +1,25 @@
-// The cost of one physics step in a world like the game's at its fullest: two ragdolls of 11
-// bodies over a row of 70 static tiles, 25 chasers each with a kinematic body and a trigger
-// sight sphere walking their circles, and one downward ray per ragdoll body per step. "ours"
-// runs it through PhysicsWorld and the components; "bullet" runs the very same Bullet world by
-// hand (poses set, one Bullet step, dynamic poses read back, the rays). The last line printed
-// compares the two.
+// The cost of one physics step in two worlds like the game's, each on the game's layer plan:
+// - "full": the game at its fullest: two ragdolls of 11 bodies over a row of 70 static tiles,
+//   25 chasers each with a kinematic body and a trigger sight sphere (radius 12) walking their
+//   circles, and one downward ray per ragdoll body per step against the tiles;
+// - "flight": the boss's flight: one boss-sized ragdoll (twice the size, 40 kg) hit on the
+//   pelvis and flying over the same 70 tiles, with one downward ray per body per step.
+// "ours" runs a world through PhysicsWorld and the components; "bullet" runs the very same
+// Bullet world by hand (poses set, one Bullet step, dynamic poses read back, the rays). The
+// ragdolls are thrown again from one fixed pose every cycle, so a run of any length measures the
+// same motion; one benchmark iteration is one whole cycle and the figures are per step.
+// The last lines compare the two sides and, when Godot 3 is installed, a peer engine running the
+// full world (its script: ENDZONE_PEER_DIR, by default /work/shared/peers/godot3).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -31,69 +41,126 @@ using namespace engine;
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kTileLayer = 6;
-constexpr int kChasers = 25;
-constexpr int kKickEvery = 100;  // steps: the ragdolls are thrown up again and again
-// The whole ragdoll at once, so no joint strains and both sides do the same Bullet steps.
-constexpr float kKickUp = 5.0f, kKickForward = 1.0f;  // m/s
 
-/// The game's world at its fullest, built with the engine's components.
+// The game's layers (content/level.json, "layers"). The ragdolls stand for both the runner (the
+// sight spheres see them) and the boss (the tiles meet them); the sight spheres get a layer of
+// their own, which the level does not name yet.
+constexpr int kGroundLayer = 8;   // Ground
+constexpr int kRagdollLayer = 9;  // PlayerChar
+constexpr int kChaserLayer = 10;  // AiChar
+constexpr int kTileLayer = 12;    // Tiles
+constexpr int kSightLayer = 13;
+constexpr float kSightRadius = 12.0f;  // the level's sight radius
+constexpr float kRayLength = 1000.0f;
+
+constexpr int kChasers = 25;
+constexpr int kTiles = 70;
+
+/// The layer plan: every pair off but the ragdolls against the ground, the chasers' bodies, the
+/// tiles and the sight spheres (so no sight sphere meets the ground, a tile or another chaser).
+void ApplyLayerPlan(PhysicsWorld& physics) {
+  for (int a = 0; a < LayerMatrix::kLayers; ++a) {
+    for (int b = a; b < LayerMatrix::kLayers; ++b) physics.SetLayersCollide(a, b, false);
+  }
+  for (int other : {kGroundLayer, kChaserLayer, kTileLayer, kSightLayer}) physics.SetLayersCollide(kRagdollLayer, other, true);
+}
+
+enum class WorldKind { Full, Flight };
+
+/// How the ragdolls of a world are thrown, once a cycle, from their fixed pose.
+struct Throw {
+  int cycle;              // steps from one throw to the next
+  Vec3 velocity;          // given to every body at once (no joint strains)...
+  Vec3 pelvisImpulse;     // ...or pushed into the pelvis alone, newton seconds
+};
+
+// Full: the whole ragdoll straight up and a little forward. Flight: the boss's hit (564 N s
+// along (0, 0.65, 1)): about 2 s in the air and 26 units forward, then a second on the tiles.
+const Throw kFullThrow{100, {0.0f, 5.0f, 1.0f}, {0.0f, 0.0f, 0.0f}};
+const Throw kFlightThrow{150, {0.0f, 0.0f, 0.0f}, {0.0f, 564.0f * 0.65f, 564.0f}};
+
+/// A world like the game's, built with the engine's components.
 struct GameWorld {
+  WorldKind kind;
+  Throw thrown;
   Runtime runtime;
   std::vector<Transform*> chasers;
   std::vector<Vec3> homes;
   std::vector<Rigidbody*> ragdollBodies;
+  std::vector<Rigidbody*> pelvises;
+  std::vector<BoxCollider*> tiles;
+  // The fixed pose the ragdolls are thrown from: the bones' local poses (ours) and the bodies'
+  // Bullet poses they give (for the bare side).
+  std::vector<std::pair<Vec3, Quat>> restLocals;
+  std::vector<btTransform> restBullet;
   long steps = 0;
 
-  explicit GameWorld(int maxSubsteps = 1) {
+  explicit GameWorld(WorldKind worldKind, int maxSubsteps = 1)
+      : kind(worldKind), thrown(worldKind == WorldKind::Full ? kFullThrow : kFlightThrow) {
     runtime.scenes.Register(0, "Bench", [this](Scene& scene) { Build(scene); });
     runtime.scenes.LoadSceneNow(0);
     physics().SetMaxSubsteps(maxSubsteps);
+    ApplyLayerPlan(physics());
+    for (Rigidbody* part : ragdollBodies) {
+      restLocals.emplace_back(part->transform().localPosition, part->transform().localRotation);
+      restBullet.push_back(physics().BulletBodyOf(*part)->getWorldTransform());
+    }
     for (int i = 0; i < 60; ++i) StepOurs();  // the ragdolls land first
   }
 
   Scene& scene() { return runtime.ActiveScene(); }
   PhysicsWorld& physics() { return scene().GetSystem<PhysicsWorld>(); }
 
-  GameObject* Object(Scene& scene, const std::string& name, Vec3 position, Transform* parent = nullptr) {
+  GameObject* Object(Scene& scene, const std::string& name, Vec3 position, int layer, Transform* parent = nullptr) {
     GameObject* object = scene.CreateObject(name, parent);
     object->transform().localPosition = position;
+    object->layer = layer;
     return object;
   }
 
   void Build(Scene& scene) {
-    Object(scene, "Ground", {0, -0.5f, 60})->AddComponent<BoxCollider>()->size = {60, 1, 300};
-    for (int i = 0; i < 70; ++i) {
-      GameObject* tile = Object(scene, "PostLevel_" + std::to_string(i + 1), {0, 0.05f, 60.0f + 2.0f * i});
-      tile->layer = kTileLayer;
-      tile->AddComponent<BoxCollider>()->size = {8, 0.1f, 2};
+    Object(scene, "Ground", {0, -0.5f, 60}, kGroundLayer)->AddComponent<BoxCollider>()->size = {60, 1, 300};
+    for (int i = 0; i < kTiles; ++i) {
+      GameObject* tile = Object(scene, "PostLevel_" + std::to_string(i + 1), {0, 0.05f, 60.0f + 2.0f * i}, kTileLayer);
+      tiles.push_back(tile->AddComponent<BoxCollider>());
+      tiles.back()->size = {8, 0.1f, 2};
     }
-    for (int i = 0; i < kChasers; ++i) {
-      const Vec3 home{-8.0f + 4.0f * (i % 5), 0.0f, 4.0f + 8.0f * (i / 5)};
-      GameObject* chaser = Object(scene, "Chaser" + std::to_string(i), home);
-      chaser->AddComponent<Rigidbody>()->isKinematic = true;
-      auto* body = chaser->AddComponent<CapsuleCollider>();
-      body->radius = 0.4f;
-      body->height = 1.8f;
-      body->center = {0, 0.9f, 0};
-      auto* sight = chaser->AddComponent<SphereCollider>();
-      sight->radius = 4.0f;
-      sight->isTrigger = true;
-      chasers.push_back(&chaser->transform());
-      homes.push_back(home);
-    }
-    for (float x : {-2.0f, 2.0f}) {
-      GameObject* root = Object(scene, "Ragdoll", {x, 0.2f, 70});
-      HumanoidBones b = testing_support::BuildReferenceSkeleton(scene, root->transform());
-      Ragdoll doll = BuildRagdoll(HumanoidRagdollParts(b, 11.0f));
-      for (Rigidbody* part : doll.bodies) {
-        // Drag and the spin limit are ours; without them both sides follow the same motion.
-        part->angularDrag = 0.0f;
-        part->maxAngularVelocity = 1e9f;
+    if (kind == WorldKind::Full) {
+      for (int i = 0; i < kChasers; ++i) {
+        const Vec3 home{-8.0f + 4.0f * (i % 5), 0.0f, 4.0f + 8.0f * (i / 5)};
+        GameObject* chaser = Object(scene, "Chaser" + std::to_string(i), home, kChaserLayer);
+        chaser->AddComponent<Rigidbody>()->isKinematic = true;
+        auto* body = chaser->AddComponent<CapsuleCollider>();
+        body->radius = 0.4f;
+        body->height = 1.8f;
+        body->center = {0, 0.9f, 0};
+        auto* sight = Object(scene, "Sight", {0, 0, 0}, kSightLayer, &chaser->transform())->AddComponent<SphereCollider>();
+        sight->radius = kSightRadius;
+        sight->isTrigger = true;
+        chasers.push_back(&chaser->transform());
+        homes.push_back(home);
       }
-      ragdollBodies.insert(ragdollBodies.end(), doll.bodies.begin(), doll.bodies.end());
+      AddRagdoll(scene, {-2.0f, 0.2f, 70.0f}, 1.0f, 11.0f);
+      AddRagdoll(scene, {2.0f, 0.2f, 70.0f}, 1.0f, 11.0f);
+    } else {
+      AddRagdoll(scene, {0.0f, 0.2f, 54.0f}, 2.0f, 40.0f);  // the boss, a few units before the tiles
     }
   }
+
+  void AddRagdoll(Scene& scene, Vec3 at, float size, float mass) {
+    GameObject* root = Object(scene, "Ragdoll", at, kRagdollLayer);
+    HumanoidBones b = testing_support::BuildReferenceSkeleton(scene, root->transform(), size, kRagdollLayer);
+    Ragdoll doll = BuildRagdoll(HumanoidRagdollParts(b, mass));
+    for (Rigidbody* part : doll.bodies) {
+      // Drag and the spin limit are ours; without them both sides follow the same motion.
+      part->angularDrag = 0.0f;
+      part->maxAngularVelocity = 1e9f;
+    }
+    pelvises.push_back(doll.bodies.front());
+    ragdollBodies.insert(ragdollBodies.end(), doll.bodies.begin(), doll.bodies.end());
+  }
+
+  bool ThrowsAt(long step) const { return step % thrown.cycle == 0; }
 
   /// Where chaser `i` walks at step `step`: a circle of 2 units around its home, 1 rad/s.
   Vec3 ChaserAt(int i, long step) const {
@@ -101,27 +168,38 @@ struct GameWorld {
     return homes[static_cast<std::size_t>(i)] + Vec3(2.0f * std::cos(a), 0.0f, 2.0f * std::sin(a));
   }
 
+  void ThrowOurs() {
+    for (std::size_t i = 0; i < ragdollBodies.size(); ++i) {
+      Transform& bone = ragdollBodies[i]->transform();
+      bone.localPosition = restLocals[i].first;
+      bone.localRotation = restLocals[i].second;
+      ragdollBodies[i]->SetVelocity(thrown.velocity);
+      ragdollBodies[i]->SetAngularVelocity({0, 0, 0});
+    }
+    if (thrown.pelvisImpulse != Vec3(0.0f)) {
+      for (Rigidbody* pelvis : pelvises) pelvis->AddForce(thrown.pelvisImpulse, ForceMode::Impulse);
+    }
+  }
+
   void StepOurs() {
     ++steps;
-    for (int i = 0; i < kChasers; ++i) chasers[static_cast<std::size_t>(i)]->localPosition = ChaserAt(i, steps);
-    if (steps % kKickEvery == 0) {
-      for (Rigidbody* part : ragdollBodies) part->AddForce({0, kKickUp, kKickForward}, ForceMode::VelocityChange);
-    }
+    for (int i = 0; i < static_cast<int>(chasers.size()); ++i) chasers[static_cast<std::size_t>(i)]->localPosition = ChaserAt(i, steps);
+    if (ThrowsAt(steps)) ThrowOurs();
     physics().PhysicsStep(kStep);
     for (Rigidbody* part : ragdollBodies) {
       const Vec3 p = part->transform().Position();
-      benchmark::DoNotOptimize(Raycast(scene(), Ray{p + Vec3(0, 10, 0), {0, -1, 0}},
-                                       std::numeric_limits<float>::infinity(), 1u << kTileLayer));
+      benchmark::DoNotOptimize(Raycast(scene(), Ray{p + Vec3(0, 10, 0), {0, -1, 0}}, kRayLength, 1u << kTileLayer));
     }
   }
 };
 
-/// The closest static object along a ray: the tiles (and the ground under them), as the game's
-/// tile mask asks for.
-struct StaticOnly final : btCollisionWorld::ClosestRayResultCallback {
-  StaticOnly(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+/// The closest tile along a ray, as the game's tile mask asks for (the bare side marks its tiles
+/// with a user index, as a game without our layers would).
+struct TilesOnly final : btCollisionWorld::ClosestRayResultCallback {
+  static constexpr int kTileMark = 1;
+  TilesOnly(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->isStaticObject();
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() == kTileMark;
   }
 };
 
@@ -133,96 +211,134 @@ struct BareWorld {
   std::vector<btCollisionObject*> chaserSights;
   const btVector3 bodyOffset{0.0f, 0.9f, 0.0f};  // the capsule's centre above the chaser's feet
   std::vector<btRigidBody*> dynamic;
+  std::vector<btRigidBody*> pelvises;
   std::vector<btTransform> readBack;
 
-  BareWorld() {
+  explicit BareWorld(WorldKind kind) : game(kind) {
     PhysicsWorld& physics = game.physics();
     world = &physics.BulletWorld();
     for (Transform* chaser : game.chasers) {
       btRigidBody* body = physics.BulletBodyOf(*chaser->gameObject().GetComponent<Rigidbody>());
       chaserBodies.push_back(body);
-      chaserSights.push_back(physics.BulletObjectOf(*chaser->gameObject().GetComponent<SphereCollider>()));
+      chaserSights.push_back(physics.BulletObjectOf(*chaser->GetChild(0)->gameObject().GetComponent<SphereCollider>()));
     }
     for (Rigidbody* part : game.ragdollBodies) dynamic.push_back(physics.BulletBodyOf(*part));
+    for (Rigidbody* pelvis : game.pelvises) pelvises.push_back(physics.BulletBodyOf(*pelvis));
+    for (BoxCollider* tile : game.tiles) physics.BulletObjectOf(*tile)->setUserIndex(TilesOnly::kTileMark);
     readBack.resize(dynamic.size());
+  }
+
+  void ThrowBullet() {
+    const Throw& thrown = game.thrown;
+    for (std::size_t i = 0; i < dynamic.size(); ++i) {
+      btRigidBody& part = *dynamic[i];
+      part.setWorldTransform(game.restBullet[i]);
+      part.setInterpolationWorldTransform(game.restBullet[i]);
+      part.setLinearVelocity(btVector3(thrown.velocity.x, thrown.velocity.y, thrown.velocity.z));
+      part.setAngularVelocity(btVector3(0, 0, 0));
+      part.activate(true);
+    }
+    if (thrown.pelvisImpulse != Vec3(0.0f)) {
+      const Vec3 j = thrown.pelvisImpulse;
+      for (btRigidBody* pelvis : pelvises) pelvis->applyCentralImpulse(btVector3(j.x, j.y, j.z));
+    }
   }
 
   void StepBullet() {
     const long step = ++game.steps;
-    for (int i = 0; i < kChasers; ++i) {
-      const Vec3 at = game.ChaserAt(i, step);
+    for (std::size_t i = 0; i < chaserBodies.size(); ++i) {
+      const Vec3 at = game.ChaserAt(static_cast<int>(i), step);
       const btVector3 feet(at.x, at.y, at.z);
-      chaserBodies[static_cast<std::size_t>(i)]->getWorldTransform().setOrigin(feet + bodyOffset);
-      chaserSights[static_cast<std::size_t>(i)]->getWorldTransform().setOrigin(feet);
+      chaserBodies[i]->getWorldTransform().setOrigin(feet + bodyOffset);
+      chaserSights[i]->getWorldTransform().setOrigin(feet);
     }
-    if (step % kKickEvery == 0) {
-      for (btRigidBody* part : dynamic) {
-        part->setLinearVelocity(part->getLinearVelocity() + btVector3(0, kKickUp, kKickForward));
-        part->activate(true);
-      }
-    }
+    if (game.ThrowsAt(step)) ThrowBullet();
     world->stepSimulation(kStep, 1, kStep);
     for (std::size_t i = 0; i < dynamic.size(); ++i) readBack[i] = dynamic[i]->getWorldTransform();
     for (std::size_t i = 0; i < dynamic.size(); ++i) {
       const btVector3 from = readBack[i].getOrigin() + btVector3(0, 10, 0);
-      const btVector3 to = from - btVector3(0, 1000, 0);
-      StaticOnly ray(from, to);
+      const btVector3 to = from - btVector3(0, kRayLength, 0);
+      TilesOnly ray(from, to);
       world->rayTest(from, to, ray);
       benchmark::DoNotOptimize(ray.m_closestHitFraction);
     }
   }
 };
 
-// Whole steps only, so both sides do the same Bullet work and the difference is our layer.
-void BM_PhysicsStepOurs(benchmark::State& state) {
-  GameWorld world;
-  for (auto _ : state) world.StepOurs();
+// Whole steps only, so both sides do the same Bullet work and the difference is our layer. One
+// iteration is one throw cycle; "steps" lets the recorder report the time per step.
+template <WorldKind kKind>
+void BM_Ours(benchmark::State& state) {
+  GameWorld world(kKind);
+  for (auto _ : state) {
+    for (int i = 0; i < world.thrown.cycle; ++i) world.StepOurs();
+  }
+  state.counters["steps"] = world.thrown.cycle;
 }
-BENCHMARK(BM_PhysicsStepOurs)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
 
-// As the game runs it: landings cut a few steps into substeps (counted per step on average).
-void BM_PhysicsStepOursWithSubsteps(benchmark::State& state) {
-  GameWorld world(8);
+template <WorldKind kKind>
+void BM_Bullet(benchmark::State& state) {
+  BareWorld world(kKind);
+  for (auto _ : state) {
+    for (int i = 0; i < world.game.thrown.cycle; ++i) world.StepBullet();
+  }
+  state.counters["steps"] = world.game.thrown.cycle;
+}
+
+BENCHMARK_TEMPLATE(BM_Ours, WorldKind::Full)->Name("BM_FullOurs")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK_TEMPLATE(BM_Bullet, WorldKind::Full)->Name("BM_FullBullet")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK_TEMPLATE(BM_Ours, WorldKind::Flight)->Name("BM_FlightOurs")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK_TEMPLATE(BM_Bullet, WorldKind::Flight)->Name("BM_FlightBullet")->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+
+// As the game runs them: hard landings and the boss's hit cut a few steps into substeps
+// (counted per step on average). Not compared with Bullet: the bare side takes whole steps.
+template <WorldKind kKind>
+void BM_OursWithSubsteps(benchmark::State& state) {
+  GameWorld world(kKind, 8);
   double substeps = 0.0;
   for (auto _ : state) {
-    world.StepOurs();
-    substeps += world.physics().LastSubsteps();
+    for (int i = 0; i < world.thrown.cycle; ++i) {
+      world.StepOurs();
+      substeps += world.physics().LastSubsteps();
+    }
   }
-  state.counters["substeps"] = benchmark::Counter(substeps, benchmark::Counter::kAvgIterations);
+  state.counters["steps"] = world.thrown.cycle;
+  state.counters["substeps"] = benchmark::Counter(substeps / world.thrown.cycle, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PhysicsStepOursWithSubsteps)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
-
-void BM_PhysicsStepBullet(benchmark::State& state) {
-  BareWorld world;
-  for (auto _ : state) world.StepBullet();
-}
-BENCHMARK(BM_PhysicsStepBullet)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK_TEMPLATE(BM_OursWithSubsteps, WorldKind::Full)->Name("BM_FullOursWithSubsteps")
+    ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK_TEMPLATE(BM_OursWithSubsteps, WorldKind::Flight)->Name("BM_FlightOursWithSubsteps")
+    ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 
 /// Shows the usual table and keeps each benchmark's best time per step over its repetitions
 /// (the least disturbed by whatever else the machine is doing).
 class Recorder final : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> microseconds;
+  std::map<std::string, double> microsecondsPerStep;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto steps = run.counters.find("steps");
+      if (steps == run.counters.end() || steps->second.value <= 0.0) continue;
       const std::string& name = run.run_name.function_name;
-      const double us = run.GetAdjustedRealTime();
-      const auto known = microseconds.find(name);
-      microseconds[name] = known == microseconds.end() ? us : std::min(known->second, us);
+      const double us = run.GetAdjustedRealTime() / steps->second.value;
+      const auto known = microsecondsPerStep.find(name);
+      microsecondsPerStep[name] = known == microsecondsPerStep.end() ? us : std::min(known->second, us);
     }
     ConsoleReporter::ReportRuns(runs);
   }
+  std::optional<double> Get(const std::string& name) const {
+    const auto found = microsecondsPerStep.find(name);
+    return found == microsecondsPerStep.end() ? std::nullopt : std::optional<double>(found->second);
+  }
 };
 
-}  // namespace
-
-/// Both sides must do the same Bullet work for the ratio to mean our layer's cost: stepped alike,
-/// they end with bit-identical bodies.
-bool SidesAgree() {
-  GameWorld ours;
-  BareWorld bare;
-  for (int i = 0; i < 300; ++i) {
+/// Both sides must do the same Bullet work for the ratio to mean our layer's cost: stepped alike
+/// over a few cycles, they end with bit-identical bodies.
+bool SidesAgree(WorldKind kind) {
+  GameWorld ours(kind);
+  BareWorld bare(kind);
+  for (int i = 0; i < 3 * ours.thrown.cycle; ++i) {
     ours.StepOurs();
     bare.StepBullet();
   }
@@ -234,16 +350,81 @@ bool SidesAgree() {
   return true;
 }
 
+/// The ragdolls stay over the ground however long the run: after many cycles every body is still
+/// within the ground's bounds and above its surface.
+bool RagdollsStayOn(WorldKind kind) {
+  GameWorld world(kind);
+  for (int i = 0; i < 20 * world.thrown.cycle; ++i) world.StepOurs();
+  for (Rigidbody* part : world.ragdollBodies) {
+    const Vec3 p = part->transform().Position();
+    if (!(std::abs(p.x) < 30.0f && p.z > -90.0f && p.z < 210.0f && p.y > -0.5f)) return false;
+  }
+  return true;
+}
+
+/// The peer engine's figure for the full world: its script's median mean frame cost, run as a
+/// child process; empty when Godot 3 is not installed or the script gives no number.
+std::optional<double> PeerMicroseconds(std::string& why) {
+  const char* dirEnv = std::getenv("ENDZONE_PEER_DIR");
+  const std::string dir = dirEnv && *dirEnv ? dirEnv : "/work/shared/peers/godot3";
+  if (std::system("command -v godot3-server >/dev/null 2>&1") != 0) {
+    why = "not installed";
+    return std::nullopt;
+  }
+  const std::string command = "PEER_SIGHT=12 bash '" + dir + "/run.sh' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    why = "could not be started";
+    return std::nullopt;
+  }
+  char line[256] = {};
+  std::optional<double> us;
+  while (std::fgets(line, sizeof line, pipe)) {
+    char* end = nullptr;
+    const double value = std::strtod(line, &end);
+    if (end != line && value > 0.0) us = value;
+  }
+  pclose(pipe);
+  if (!us) why = "gave no figure (" + dir + "/run.sh)";
+  return us;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (!SidesAgree()) std::printf("warning: the two sides moved apart; the ratio compares unequal work\n");
+  for (WorldKind kind : {WorldKind::Full, WorldKind::Flight}) {
+    const char* name = kind == WorldKind::Full ? "full" : "flight";
+    if (!SidesAgree(kind)) std::printf("warning: %s world: the two sides moved apart; the ratio compares unequal work\n", name);
+    if (!RagdollsStayOn(kind)) std::printf("warning: %s world: a ragdoll left the ground\n", name);
+  }
   Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
-  const auto ours = recorder.microseconds.find("BM_PhysicsStepOurs");
-  const auto bullet = recorder.microseconds.find("BM_PhysicsStepBullet");
-  if (ours == recorder.microseconds.end() || bullet == recorder.microseconds.end()) return 0;
-  std::printf("physics step: ours %.1f us, bullet %.1f us, ratio %.2f\n", ours->second, bullet->second,
-              ours->second / bullet->second);
+
+  std::string why;
+  const std::optional<double> peer = PeerMicroseconds(why);
+  std::printf("\nmicroseconds per physics step (best of the repetitions; goals: ours <= 1.1x bullet, ours <= 0.5x peer)\n");
+  auto figure = [](std::optional<double> us) {
+    char text[32] = "not run";
+    if (us) std::snprintf(text, sizeof text, "%.1f us", *us);
+    return std::string(text);
+  };
+  for (const std::string world : {"Full", "Flight"}) {
+    const std::optional<double> ours = recorder.Get("BM_" + world + "Ours");
+    const std::optional<double> bullet = recorder.Get("BM_" + world + "Bullet");
+    std::printf("%-6s world: ours %s, bullet %s", world.c_str(), figure(ours).c_str(), figure(bullet).c_str());
+    if (ours && bullet) std::printf(", ours/bullet %.2f", *ours / *bullet);
+    if (world == "Full") {
+      if (!peer) std::printf(", peer: %s\n", why.c_str());
+      else {
+        std::printf(", peer %.1f us", *peer);
+        if (ours) std::printf(", ours/peer %.2f", *ours / *peer);
+        std::printf("\n");
+      }
+    } else {
+      std::printf(", peer: no such world in the peer's script\n");
+    }
+  }
   return 0;
 }

@@ -5,11 +5,14 @@
 namespace testing_support {
 
 /// A standing humanoid bone hierarchy of about 1.8 units (`size` times that) under `root`,
-/// facing +z: the skeleton the physics tests and the physics benchmark build ragdolls from.
-inline engine::HumanoidBones BuildReferenceSkeleton(engine::Scene& scene, engine::Transform& root, float size = 1.0f) {
+/// facing +z: the skeleton the physics tests and the physics benchmark build ragdolls from. The
+/// bones are on `layer`.
+inline engine::HumanoidBones BuildReferenceSkeleton(engine::Scene& scene, engine::Transform& root, float size = 1.0f,
+                                                    int layer = 0) {
   using engine::Vec3;
   auto bone = [&](const char* name, engine::Transform* parent, Vec3 local) {
     engine::GameObject* object = scene.CreateObject(name, parent);
+    object->layer = layer;
     object->transform().localPosition = local * size;
     return &object->transform();
   };
