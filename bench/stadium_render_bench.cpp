@@ -4,7 +4,8 @@
 // and the HUD, seen from high above the near end so nothing is culled. Each run first times the
 // machine's trivial frame (a camera and one box) the same way, so the figures read as a multiple
 // of what this driver costs at all: counters p50 and p99 (ms), trivialP50 (ms), ratio = p50 /
-// trivialP50, drawCalls. A second benchmark gives the simulation a crowd reaction adds per frame
+// trivialP50, drawCalls, and submitP50 (ms): the part of the frame spent in Render itself, before
+// waiting for the driver to finish drawing (on llvmpipe that includes its vertex work). A second benchmark gives the simulation a crowd reaction adds per frame
 // while every row jumps.
 #include <benchmark/benchmark.h>
 
@@ -110,9 +111,10 @@ void BuildTrivialScene(engine::Scene& scene) {
   box->material = engine::Material::Toon("Box", {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.8f, 0.8f, 0.8f, 1});
 }
 
-/// Milliseconds of each of `frames` draws of `scene` into `target`, waiting until each is drawn.
+/// Milliseconds of each of `frames` draws of `scene` into `target`, waiting until each is drawn;
+/// `submitMs` gets how long each Render call took before the wait.
 std::vector<double> TimeFrames(engine::GlRenderer& renderer, engine::Scene& scene, engine::GlRenderTarget& target,
-                               int frames) {
+                               int frames, std::vector<double>* submitMs = nullptr) {
   std::vector<double> ms;
   for (int i = 0; i < 10; ++i) {  // warm caches and the driver first
     renderer.Render(scene, target);
@@ -121,10 +123,13 @@ std::vector<double> TimeFrames(engine::GlRenderer& renderer, engine::Scene& scen
   for (int i = 0; i < frames; ++i) {
     const auto start = Clock::now();
     renderer.Render(scene, target);
+    const auto submitted = Clock::now();
     target.WaitUntilDrawn();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (submitMs) submitMs->push_back(std::chrono::duration<double, std::milli>(submitted - start).count());
   }
   std::sort(ms.begin(), ms.end());
+  if (submitMs) std::sort(submitMs->begin(), submitMs->end());
   return ms;
 }
 
@@ -157,18 +162,21 @@ void BM_StadiumFrame(benchmark::State& state) {
 
   std::vector<double> trivialMs;
   std::vector<double> stadiumMs;
+  std::vector<double> submitMs;
   for (auto _ : state) {
     {
       auto current = trivial.MakeCurrent();
       trivialMs = TimeFrames(*gl.renderer, trivial.ActiveScene(), target, kTimedFrames);
     }
     auto current = level.runtime.MakeCurrent();
-    stadiumMs = TimeFrames(*gl.renderer, stadium, target, kTimedFrames);
+    submitMs.clear();
+    stadiumMs = TimeFrames(*gl.renderer, stadium, target, kTimedFrames, &submitMs);
   }
   const engine::GlFrameCounts& counts = gl.renderer->LastFrameCounts();
   state.counters["trivialP50"] = Percentile(trivialMs, 0.5);
   state.counters["p50"] = Percentile(stadiumMs, 0.5);
   state.counters["p99"] = Percentile(stadiumMs, 0.99);
+  state.counters["submitP50"] = Percentile(submitMs, 0.5);
   state.counters["ratio"] = Percentile(stadiumMs, 0.5) / Percentile(trivialMs, 0.5);
   state.counters["drawCalls"] = counts.drawCalls;
   state.counters["meshes"] = counts.meshInstances;

@@ -80,8 +80,8 @@ StandLook ReadStandLook(const Tuning& stadium) {
 
   look.block = engine::MakeBoxMesh(engine::Vec3(1.0f));
   // Few facets: the crowd is seen small and there are thousands of them.
-  look.body = engine::MakeCapsuleMesh(bodyRadius, std::max(look.bodyHeight, 2.0f * bodyRadius), 5, 1);
-  look.head = engine::MakeSphereMesh(look.headRadius, 5, 3);
+  look.body = engine::MakeCapsuleMesh(bodyRadius, std::max(look.bodyHeight, 2.0f * bodyRadius), 4, 1);
+  look.head = engine::MakeSphereMesh(look.headRadius, 4, 2);
   look.mast = engine::MakeCylinderMesh(0.35f, 1.0f, 6);
   look.concrete = ToonMaterial("StandConcrete", stand.Color("concrete"));
   look.seats = ToonMaterial("StandSeats", stand.Color("seats"));

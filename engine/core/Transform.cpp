@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -10,17 +11,56 @@
 
 namespace engine {
 
-Vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+
+}  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+  const WorldCache* parentWorld = parent_ ? &parent_->World() : nullptr;
+  const std::uint64_t parentVersion = parentWorld ? parentWorld->version : 0;
+  WorldCache& c = world_;
+  // Bitwise: the same bits give the same matrix, and a NaN written in is never "unchanged".
+  if (c.valid && c.parent == parent_ && c.parentVersion == parentVersion && SameBits(c.localPosition, localPosition) &&
+      SameBits(c.localRotation, localRotation) && SameBits(c.localScale, localScale)) {
+    return c;
+  }
+  c.localPosition = localPosition;
+  c.localRotation = localRotation;
+  c.localScale = localScale;
+  c.parent = parent_;
+  c.parentVersion = parentVersion;
+  // The same formulas, in the same order, as reading each value up the chain would use.
+  const Mat4 local = LocalMatrix();
+  if (parentWorld) {
+    c.localToWorld = parentWorld->localToWorld * local;
+    c.position = Vec3(parentWorld->localToWorld * Vec4(localPosition, 1.0f));
+    c.rotation = glm::normalize(parentWorld->rotation * localRotation);
+    c.lossyScale = parentWorld->lossyScale * localScale;
+  } else {
+    c.localToWorld = local;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.lossyScale = localScale;
+  }
+  ++c.version;
+  c.valid = true;
+  return c;
+}
+
+std::uint64_t Transform::WorldVersion() const { return World().version; }
+
+Vec3 Transform::Position() const { return World().position; }
 
 void Transform::SetPosition(Vec3 worldPosition) {
   localPosition = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
-Quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation) : localRotation;
-}
+Quat Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(Quat worldRotation) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * worldRotation)
@@ -32,7 +72,7 @@ void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees))
 Vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(Vec3 degrees) { localRotation = EulerToQuat(degrees); }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale : localScale; }
+Vec3 Transform::LossyScale() const { return World().lossyScale; }
 
 Vec3 Transform::Forward() const { return engine::Forward(Rotation()); }
 Vec3 Transform::Right() const { return engine::Right(Rotation()); }
@@ -52,9 +92,7 @@ Mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-  return parent_ ? parent_->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-}
+Mat4 Transform::LocalToWorldMatrix() const { return World().localToWorld; }
 
 Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
@@ -81,6 +119,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   Scene& scene = owner_.scene();
   scene.DetachFromParent(*this);
   parent_ = newParent;
+  world_.valid = false;  // the parent it was computed from may be gone, its address reused
   scene.AttachToParent(*this);
   if (keepWorldPose) {
     SetPosition(worldPosition);

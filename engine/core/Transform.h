@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace engine {
 class GameObject;
 
 /// Position, rotation and scale of a game object relative to its parent, and its place in the
-/// hierarchy. Every game object has exactly one, for its whole life. World values are computed
-/// from the parent chain on each read (the hierarchies here are shallow).
+/// hierarchy. Every game object has exactly one, for its whole life. World values are cached:
+/// a read compares the local pose and the parent it was made from with the current ones, up the
+/// chain, and recomputes only what changed, so writing the public local fields directly is safe.
 class Transform final : public Object {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -49,6 +51,9 @@ class Transform final : public Object {
 
   Mat4 LocalMatrix() const;
   Mat4 LocalToWorldMatrix() const;
+  /// Changes whenever the world pose may have changed (this transform's local pose, its parent,
+  /// or anything up the chain), so a reader can keep values derived from it. Never 0.
+  std::uint64_t WorldVersion() const;
   Mat4 WorldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 localPoint) const;
   Vec3 InverseTransformPoint(Vec3 worldPoint) const;
@@ -77,9 +82,28 @@ class Transform final : public Object {
 
  private:
   friend class Scene;
+
+  // The world pose as last computed, and what it was computed from.
+  struct WorldCache {
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale{1.0f};
+    const Transform* parent = nullptr;
+    std::uint64_t parentVersion = 0;
+    Mat4 localToWorld{1.0f};
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 lossyScale{1.0f};
+    std::uint64_t version = 0;  // bumped by each recompute
+    bool valid = false;
+  };
+  /// The cache brought up to date with this transform and its ancestors.
+  const WorldCache& World() const;
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldCache world_;
 };
 
 }  // namespace engine

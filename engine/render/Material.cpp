@@ -29,7 +29,10 @@ std::shared_ptr<Material> Material::Unlit(std::string name, Rgba color) {
   return material;
 }
 
-void Material::SetColor(std::string_view propertyName, Rgba color) { SetNamed(colors_, propertyName, color); }
+void Material::SetColor(std::string_view propertyName, Rgba color) {
+  SetNamed(colors_, propertyName, color);
+  ++colorVersion_;
+}
 
 Rgba Material::GetColor(std::string_view propertyName) const {
   return FindColor(propertyName).value_or(Rgba{1.0f, 1.0f, 1.0f, 1.0f});

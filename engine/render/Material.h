@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class Material final {
   Rgba GetColor(std::string_view name) const;
   /// Colour property `name`, if the material has one.
   std::optional<Rgba> FindColor(std::string_view name) const;
+  /// Bumped by every SetColor, so a reader can keep colours it resolved from this material.
+  std::uint64_t ColorVersion() const { return colorVersion_; }
   bool HasColor(std::string_view name) const { return FindColor(name).has_value(); }
 
   /// Sets (or adds) float property `name`.
@@ -86,6 +89,7 @@ class Material final {
   bool IsMainTexture(std::string_view name) const;
 
   std::vector<std::pair<std::string, Rgba>> colors_;  // see NamedValues.h
+  std::uint64_t colorVersion_ = 0;
   std::vector<std::pair<std::string, float>> floats_;
   std::shared_ptr<Texture> mainTexture_;
   Vec2 mainTextureScale_{1.0f, 1.0f};

@@ -73,18 +73,23 @@ bool Mesh::IsValid() const {
                      [this](std::uint32_t i) { return i < positions_.size(); });
 }
 
-Vec3 Mesh::BoundsMin() const {
-  if (positions_.empty()) return Vec3(0.0f);
-  Vec3 lo = positions_.front();
-  for (Vec3 p : positions_) lo = glm::min(lo, p);
-  return lo;
+const Mesh::Bounds& Mesh::CurrentBounds() const {
+  if (bounds_.version == version_) return bounds_;
+  Vec3 lo(0.0f), hi(0.0f);
+  if (!positions_.empty()) {
+    lo = hi = positions_.front();
+    for (Vec3 p : positions_) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  bounds_ = Bounds{lo, hi, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f, version_};
+  return bounds_;
 }
 
-Vec3 Mesh::BoundsMax() const {
-  if (positions_.empty()) return Vec3(0.0f);
-  Vec3 hi = positions_.front();
-  for (Vec3 p : positions_) hi = glm::max(hi, p);
-  return hi;
-}
+Vec3 Mesh::BoundsMin() const { return CurrentBounds().min; }
+Vec3 Mesh::BoundsMax() const { return CurrentBounds().max; }
+Vec3 Mesh::BoundsCentre() const { return CurrentBounds().centre; }
+float Mesh::BoundsRadius() const { return CurrentBounds().radius; }
 
 }  // namespace engine

@@ -50,9 +50,13 @@ class Mesh final {
   /// Counts agree, indices are in range: safe to draw.
   bool IsValid() const;
 
-  /// Smallest and largest corner over all positions; both zero for an empty mesh.
+  /// Smallest and largest corner over all positions; both zero for an empty mesh. Kept until
+  /// the geometry changes, so reading them every frame costs nothing.
   Vec3 BoundsMin() const;
   Vec3 BoundsMax() const;
+  /// The centre of the bounds and the radius of the sphere through their corners (object space).
+  Vec3 BoundsCentre() const;
+  float BoundsRadius() const;
 
  private:
   std::vector<Vec3> positions_;
@@ -60,6 +64,15 @@ class Mesh final {
   std::vector<Vec2> uvs_;
   std::vector<std::uint32_t> indices_;
   std::uint64_t version_ = 1;
+
+  // The bounds of the geometry of version `version`.
+  struct Bounds {
+    Vec3 min{0.0f}, max{0.0f}, centre{0.0f};
+    float radius = 0.0f;
+    std::uint64_t version = 0;
+  };
+  const Bounds& CurrentBounds() const;
+  mutable Bounds bounds_;
 };
 
 }  // namespace engine

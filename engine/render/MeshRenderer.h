@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -43,12 +44,26 @@ class MeshRenderer final : public Component {
   /// Float `name` as drawn: the block's override, else the material's value, else 0.
   float EffectiveFloat(std::string_view name) const;
 
+  /// The three toon colours as drawn ("_Color", "_ColorDim", "_ColorDimSteps"), each as
+  /// EffectiveColor gives it. Looked up by name only when the block, the material or one of its
+  /// colours changed since the last call; the reference lasts until the next call.
+  struct ShadingColors {
+    Rgba lit, shade, band;
+  };
+  const ShadingColors& EffectiveShadingColors() const;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   MaterialPropertyBlock block_;
+  // What EffectiveShadingColors last resolved, and from what. The weak handle keeps the old
+  // material's address from being reused while it is compared against.
+  mutable ShadingColors shading_{};
+  mutable std::weak_ptr<const Material> shadingMaterial_;
+  mutable std::uint64_t shadingMaterialVersion_ = 0;
+  mutable bool shadingValid_ = false;
 };
 
 }  // namespace engine

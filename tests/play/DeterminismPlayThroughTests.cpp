@@ -106,7 +106,7 @@ std::string Hex(std::uint64_t value) {
 
 // When the game's behaviour changes on purpose, this value changes with it: put in the hash the
 // failure prints, and say in the commit message what changed and why.
-constexpr std::uint64_t kPinnedHash = 0x41701fb1c63d8f37ull;
+constexpr std::uint64_t kPinnedHash = 0x767e60e55f22d2b1ull;
 
 TEST(DeterminismPlayThrough, TheSameScriptedRunHashesTheSameTwiceInOneProcessAndMatchesThePin) {
   std::uint64_t first = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -102,13 +101,54 @@ struct MeshItem {
   const Material* material;
   const GlMeshCache::Entry* uploaded;
   MeshInstance instance;
-  float distance;
+  float distance;  // from the eye to the centre of its bounds
+  float radius;    // of its bounds, world units
   std::size_t order;
 };
 
-// A run of mesh items drawn by one instanced call.
+// A run of mesh items drawn by one instanced call: its instances start at `begin` in the
+// frame's instance list.
 struct MeshRun {
+  const Mesh* mesh;
+  const Material* material;
+  const GlMeshCache::Entry* uploaded;
   std::size_t begin, count;
+  float nearest;  // the least distance from the eye to one of its items' bounds
+};
+
+// Finds the run of each (mesh, material) pair in one pass, runs numbered in the order their
+// pair first shows up: an open-addressing table of run numbers, kept between frames so a steady
+// frame allocates nothing.
+class MeshRunTable {
+ public:
+  static constexpr std::uint32_t kEmpty = ~0u;
+  /// Forgets every pair; `pairs` bounds how many will be added (the table stays half empty).
+  void Reset(std::size_t pairs) {
+    std::size_t size = 16;
+    while (size < pairs * 2) size *= 2;
+    slots_.assign(size, kEmpty);
+  }
+  /// The run of (mesh, material), `runs.size()` (then added to `runs`) when new.
+  std::uint32_t RunOf(const MeshItem& item, std::vector<MeshRun>& runs) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(item.mesh, item.material) & mask;; at = (at + 1) & mask) {
+      const std::uint32_t run = slots_[at];
+      if (run == kEmpty) {
+        slots_[at] = static_cast<std::uint32_t>(runs.size());
+        runs.push_back(MeshRun{item.mesh, item.material, item.uploaded, 0, 0, 0.0f});
+        return slots_[at];
+      }
+      if (runs[run].mesh == item.mesh && runs[run].material == item.material) return run;
+    }
+  }
+
+ private:
+  static std::size_t Hash(const void* a, const void* b) {
+    const auto x = reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+    const auto y = reinterpret_cast<std::uintptr_t>(b) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>((x ^ (y >> 7)) >> 17);
+  }
+  std::vector<std::uint32_t> slots_;
 };
 
 // A blended overlay piece: its vertices in the pieces list, and where it sorts.
@@ -125,6 +165,9 @@ struct OverlayItem {
 struct GlRenderer::FrameScratch {
   std::vector<MeshItem> meshItems;
   std::vector<MeshRun> meshRuns;
+  MeshRunTable runTable;
+  std::vector<std::uint32_t> itemRuns;  // the run of each mesh item
+  std::vector<std::uint32_t> runOrder;  // runs by distance
   std::vector<MeshInstance> instances;
   std::vector<OverlayVertex> overlayVertices;  // in draw order
   std::vector<OverlayVertex> overlayPieces;    // in the order built, before sorting
@@ -248,7 +291,7 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   const RenderRegistry* registry = scene.FindSystem<RenderRegistry>();
   if (!registry) return;
 
-  // One draw per (mesh, material) among opaque renderers, in the order each pair first shows up;
+  // One draw per (mesh, material) among opaque renderers, the draw nearest the eye first;
   // transparent ones one by one, far first.
   std::vector<MeshItem>& items = scratch_->meshItems;
   items.clear();
@@ -256,54 +299,69 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   for (std::size_t order = 0; order < renderers.size(); ++order) {
     const MeshRenderer* renderer = renderers[order];
     if (!renderer->mesh || !renderer->material || renderer->material->transparent != transparent) continue;
+    // Both the world matrix and the mesh's bounds are cached where they live.
     const Mat4 model = renderer->gameObject().transform().LocalToWorldMatrix();
     const Mesh& mesh = *renderer->mesh;
-    const Vec3 centre = Vec3(model * Vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
-    const float radius = glm::length(mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f * MaxScale(model);
+    const Vec3 centre = Vec3(model * Vec4(mesh.BoundsCentre(), 1.0f));
+    const float radius = mesh.BoundsRadius() * MaxScale(model);
     if (!view.frustum.SphereVisible(centre, radius)) continue;
     const GlMeshCache::Entry* uploaded = meshes_.Get(renderer->mesh);
     if (!uploaded) continue;
 
-    const MeshInstance instance{model, ToVec4(renderer->EffectiveColor(ShaderProperty::kColor)),
-                                ToVec4(renderer->EffectiveColor(ShaderProperty::kColorDim)),
-                                ToVec4(renderer->EffectiveColor(ShaderProperty::kColorDimSteps))};
+    const MeshRenderer::ShadingColors& colors = renderer->EffectiveShadingColors();
+    const MeshInstance instance{model, ToVec4(colors.lit), ToVec4(colors.shade), ToVec4(colors.band)};
     items.push_back(MeshItem{&mesh, renderer->material.get(), uploaded, instance,
-                             transparent ? glm::distance(centre, view.frame.position) : 0.0f, order});
+                             glm::distance(centre, view.frame.position), radius, order});
   }
   if (items.empty()) return;
 
-  const auto sameDraw = [](const MeshItem& a, const MeshItem& b) { return a.mesh == b.mesh && a.material == b.material; };
   std::vector<MeshRun>& runs = scratch_->meshRuns;
+  std::vector<MeshInstance>& instances = scratch_->instances;
   runs.clear();
+  instances.resize(items.size());
   if (transparent) {
     std::sort(items.begin(), items.end(), [](const MeshItem& a, const MeshItem& b) {
       return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
-    for (std::size_t i = 0; i < items.size(); ++i) runs.push_back(MeshRun{i, 1});
-  } else {
-    const std::less<const void*> before;
-    std::sort(items.begin(), items.end(), [&](const MeshItem& a, const MeshItem& b) {
-      if (a.mesh != b.mesh) return before(a.mesh, b.mesh);
-      if (a.material != b.material) return before(a.material, b.material);
-      return a.order < b.order;
-    });
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (!runs.empty() && sameDraw(items[runs.back().begin], items[i])) {
-        ++runs.back().count;
-      } else {
-        runs.push_back(MeshRun{i, 1});
-      }
+      runs.push_back(MeshRun{items[i].mesh, items[i].material, items[i].uploaded, i, 1, items[i].distance});
+      instances[i] = items[i].instance;
     }
-    // Each run starts with its first renderer in registry order.
-    std::sort(runs.begin(), runs.end(),
-              [&](const MeshRun& a, const MeshRun& b) { return items[a.begin].order < items[b.begin].order; });
+  } else {
+    // Group without sorting: number each item's run, count the runs, then lay the instances out
+    // run after run, each run in registry order.
+    std::vector<std::uint32_t>& itemRuns = scratch_->itemRuns;
+    itemRuns.resize(items.size());
+    scratch_->runTable.Reset(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      itemRuns[i] = scratch_->runTable.RunOf(items[i], runs);
+      MeshRun& run = runs[itemRuns[i]];
+      const float nearest = items[i].distance - items[i].radius;
+      run.nearest = run.count == 0 ? nearest : std::min(run.nearest, nearest);
+      ++run.count;
+    }
+    // Nearest run first, so the depth test spares the shading of what it hides. Ties (and
+    // coplanar surfaces) keep the order the pairs first showed up in.
+    std::vector<std::uint32_t>& renumbered = scratch_->runOrder;
+    renumbered.resize(runs.size());
+    for (std::uint32_t i = 0; i < runs.size(); ++i) renumbered[i] = i;
+    std::sort(renumbered.begin(), renumbered.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return runs[a].nearest != runs[b].nearest ? runs[a].nearest < runs[b].nearest : a < b;
+    });
+    std::size_t next = 0;
+    for (std::uint32_t index : renumbered) {
+      MeshRun& run = runs[index];
+      run.begin = next;
+      next += run.count;
+      run.count = 0;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      MeshRun& run = runs[itemRuns[i]];
+      instances[run.begin + run.count++] = items[i].instance;
+    }
+    std::sort(runs.begin(), runs.end(), [](const MeshRun& a, const MeshRun& b) { return a.begin < b.begin; });
   }
 
-  std::vector<MeshInstance>& instances = scratch_->instances;
-  instances.clear();
-  for (const MeshRun& run : runs) {
-    for (std::size_t i = run.begin; i < run.begin + run.count; ++i) instances.push_back(items[i].instance);
-  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
                GL_STREAM_DRAW);
@@ -316,10 +374,9 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
   glActiveTexture(GL_TEXTURE0);
 
-  std::size_t firstInstance = 0;
   for (const MeshRun& run : runs) {
-    const Material& material = *items[run.begin].material;
-    const GlMeshCache::Entry& mesh = *items[run.begin].uploaded;
+    const Material& material = *run.material;
+    const GlMeshCache::Entry& mesh = *run.uploaded;
     material.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(material.MainTexture()));
     glUniform2f(meshUniforms_.textureScale, material.MainTextureScale().x, material.MainTextureScale().y);
@@ -328,7 +385,7 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
 
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t base = firstInstance * sizeof(MeshInstance);
+    const std::size_t base = run.begin * sizeof(MeshInstance);
     for (GLuint column = 0; column < 4; ++column) {
       SetFloatAttribute(3 + column, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, model) + column * sizeof(Vec4));
       glVertexAttribDivisor(3 + column, 1);
@@ -343,7 +400,6 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
       const DriverAllocationScope driverWork;
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     }
-    firstInstance += run.count;
     ++counts_.drawCalls;
     counts_.meshInstances += count;
     if (count > 1) ++counts_.instancedBatches;

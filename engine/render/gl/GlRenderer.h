@@ -43,7 +43,7 @@ struct GlFrameCounts {
 };
 
 /// Draws a scene with OpenGL ES 3.0: opaque meshes with toon shading (identical mesh and material
-/// drawn instanced), the sky behind them, blob shadows, transparent meshes far to near, then ribbons, text
+/// drawn instanced, the draw nearest the eye first; renderers outside the view skipped), the sky behind them, blob shadows, transparent meshes far to near, then ribbons, text
 /// meshes, sprites and particles far to near, and last the UI canvases. Everything is seen from
 /// the scene's main camera, whose background colour is the sky; without one only the sky and the
 /// UI are drawn. What a frame builds (draw lists, vertices, laid-out texts, uniform locations) is

@@ -82,6 +82,41 @@ TEST_F(MaterialTest, GetPropertyBlockHandsOutACopyThatCanBeEditedAndAppliedBack)
   EXPECT_TRUE(NearlyEqual(tile->EffectiveColor(ShaderProperty::kColorDim), kGreen));
 }
 
+// The renderer reads the three toon colours through a cache; every change must reach it.
+TEST_F(MaterialTest, ResolvedShadingColoursFollowTheBlockTheMaterialAndItsColours) {
+  MeshRenderer* tile = SpawnTile("tile");
+  (void)tile->EffectiveShadingColors();  // resolved once, so each change below meets a cache
+
+  MaterialPropertyBlock block;
+  block.SetColor(ShaderProperty::kColor, kRed);
+  tile->SetPropertyBlock(block);
+  EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().lit, kRed));
+  EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().shade, kGrey));
+
+  tile->material->SetColor(ShaderProperty::kColorDim, kGreen);
+  EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().shade, kGreen)) << "the shared material changed";
+
+  tile->material = Material::Toon("Other", kBlue, kBlue, kBlue);
+  EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().band, kBlue)) << "another material";
+  EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().lit, kRed)) << "the block still wins";
+
+  tile->SetPropertyBlock(MaterialPropertyBlock{});
+  EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().lit, kBlue));
+
+  tile->material = nullptr;
+  EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().lit, Rgba{1.0f, 1.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(MaterialTest, AReplacementMaterialBuiltTheSameWayIsStillNoticed) {
+  // The old material is freed when replaced, and the new one, made by the same calls, could
+  // land at the same address with the same colour count.
+  MeshRenderer* tile = SpawnTile("tile");
+  for (const Rgba colour : {kRed, kGreen, kBlue}) {
+    tile->material = Material::Toon("Tile", colour, kGrey, kGrey);
+    EXPECT_TRUE(NearlyEqual(tile->EffectiveShadingColors().lit, colour));
+  }
+}
+
 TEST(MaterialProperties, MissingValuesReadAsTheirDocumentedDefaults) {
   MaterialPropertyBlock block;
   EXPECT_TRUE(NearlyEqual(block.GetColor("_Nothing"), Rgba{0.0f, 0.0f, 0.0f, 0.0f}));

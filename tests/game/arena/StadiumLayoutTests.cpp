@@ -9,7 +9,11 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "game/arena/EnvPlatfroms.h"
+#include "game/arena/EnvSpectators.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -18,6 +22,9 @@ using engine::Vec3;
 
 constexpr float kHalfFieldWidth = 20.0f;
 constexpr float kTouch = 0.05f;  // neighbours meet within this
+constexpr float kRunnerStartZ = -7.0f;
+constexpr float kNumberHalfSize = 2.5f;  // a section number's half extent on the turf
+constexpr int kCrowdInViewPerSide = 70;   // spectators' heads the path camera shows on each side
 
 struct Box {
   Vec3 min{1e9f};
@@ -131,6 +138,61 @@ TEST_P(StadiumLayoutTest, TheSetsNeverMeetAndNoStandHidesTheFieldFromThePathCame
       for (const Box& stand : all) EXPECT_FALSE(stand.Blocks(eye, spot)) << "field point " << x << ", " << z;
     }
   }
+}
+
+TEST_P(StadiumLayoutTest, ThePathCameraShowsTheWholeFieldWithACrowdAlongEachSideAndTheLabelClearOfTheNumbers) {
+  const StadiumCase expected = GetParam();
+  engine::Camera* camera = engine::Camera::Main(scene());
+  ASSERT_NE(camera, nullptr);
+  const engine::Vec2 screen(static_cast<float>(runtime.screen.width), static_cast<float>(runtime.screen.height));
+  const auto pixelOf = [&](Vec3 world) { return camera->WorldToScreenPoint(world); };
+  const auto onScreen = [&](Vec3 world) {
+    const Vec3 p = pixelOf(world);
+    return p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y;
+  };
+
+  // End to end: from where the runner starts to the far zone's far edge, corner to corner there.
+  for (float z = kRunnerStartZ; z <= expected.farZoneEnd; z += 5.0f) EXPECT_TRUE(onScreen({0.0f, 2.0f, z})) << "z " << z;
+  for (float x : {-kHalfFieldWidth, kHalfFieldWidth}) {
+    EXPECT_TRUE(onScreen({x, 2.0f, expected.farZoneEnd})) << "far corner " << x;
+    EXPECT_TRUE(onScreen({x, 2.0f, expected.farZoneEnd - 20.0f})) << "far zone's near corner " << x;
+  }
+
+  // The front set's crowd shows along both sides, not just in the top corners (where a few
+  // dozen heads showed before the path camera was widened).
+  int left = 0;
+  int right = 0;
+  int heads = 0;
+  for (engine::MeshRenderer* renderer : Set("FrontPlatforms").GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (renderer->gameObject().name != EnvSpectators::kHeadName) continue;
+    ++heads;
+    const Vec3 at = renderer->transform().Position();
+    if (onScreen(at)) ++(at.x < 0.0f ? left : right);
+  }
+  ASSERT_GT(heads, 0);
+  EXPECT_GE(left, kCrowdInViewPerSide) << left << " of " << heads << " heads on the left";
+  EXPECT_GE(right, kCrowdInViewPerSide) << right << " of " << heads << " heads on the right";
+
+  // The level label (top right) covers no part of a section number.
+  const engine::RectTransform* label = nullptr;
+  for (engine::RectTransform* element : scene().FindObjectsOfType<engine::RectTransform>()) {
+    if (element->gameObject().name == "LevelLabel") label = element;
+  }
+  ASSERT_NE(label, nullptr);
+  const engine::Rect labelRect = engine::ComputeScreenRect(*label, screen);
+  int numbers = 0;
+  for (engine::TextMesh* number : scene().FindObjectsOfType<engine::TextMesh>()) {
+    if (!number->gameObject().ActiveInHierarchy() || number->text.size() != 2 || number->text[0] != '0') continue;
+    ++numbers;
+    const Vec3 centre = number->transform().Position();
+    for (float dx : {-kNumberHalfSize, kNumberHalfSize}) {
+      for (float dz : {-kNumberHalfSize, kNumberHalfSize}) {
+        const Vec3 corner = pixelOf(centre + Vec3(dx, 0.0f, dz));
+        EXPECT_FALSE(labelRect.Contains({corner.x, corner.y})) << "section number " << number->text;
+      }
+    }
+  }
+  EXPECT_EQ(numbers, expected.sideStands == 4 ? 4 : expected.sideStands + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StadiumLayoutTest,
