@@ -230,11 +230,11 @@ std::optional<int> App::StartPlatform() {
   window_ = std::move(window).Value();
 
   auto renderer = engine::GlRenderer::Create({});
-  if (auto* error = std::get_if<std::string>(&renderer)) {
-    hooks_.writeError("endzone: " + *error);
+  if (renderer.HasError()) {
+    hooks_.writeError("endzone: " + renderer.GetError().message);
     return kExitStartupFailed;
   }
-  renderer_ = std::move(std::get<std::unique_ptr<engine::GlRenderer>>(renderer));
+  renderer_ = std::move(renderer).Value();
   target_ = std::make_unique<engine::GlRenderTarget>();
 
   if (!options_.headless) {

@@ -353,11 +353,11 @@ int CountLevel(const Options& options) {
     return 1;
   }
   auto made = engine::GlRenderer::Create({});
-  if (auto* error = std::get_if<std::string>(&made)) {
-    std::fprintf(stderr, "alloc_bench: %s\n", error->c_str());
+  if (made.HasError()) {
+    std::fprintf(stderr, "alloc_bench: %s\n", made.GetError().message.c_str());
     return 1;
   }
-  const std::unique_ptr<engine::GlRenderer> renderer = std::move(std::get<std::unique_ptr<engine::GlRenderer>>(made));
+  const std::unique_ptr<engine::GlRenderer> renderer = std::move(made).Value();
   engine::GlRenderTarget target;
 
   auto parsed = app::ParseTouchScript(kScript, "alloc_bench script");

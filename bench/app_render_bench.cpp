@@ -170,11 +170,11 @@ struct Offscreen {
     }
     window = std::move(opened).Value();
     auto made = engine::GlRenderer::Create({});
-    if (auto* error = std::get_if<std::string>(&made)) {
-      std::fprintf(stderr, "%s\n", error->c_str());
+    if (made.HasError()) {
+      std::fprintf(stderr, "%s\n", made.GetError().message.c_str());
       return;
     }
-    renderer = std::move(std::get<std::unique_ptr<engine::GlRenderer>>(made));
+    renderer = std::move(made).Value();
     ok = true;
   }
 };

@@ -63,11 +63,11 @@ class RenderFixture : public testing_support::SceneFixture {
     }
     window_ = std::move(window).Value().release();
     auto renderer = engine::GlRenderer::Create({});
-    if (auto* error = std::get_if<std::string>(&renderer)) {
-      setupError_ = *error;
+    if (renderer.HasError()) {
+      setupError_ = renderer.GetError().message;
       return;
     }
-    renderer_ = std::move(std::get<std::unique_ptr<engine::GlRenderer>>(renderer)).release();
+    renderer_ = std::move(renderer).Value().release();
     target_ = new engine::GlRenderTarget();
   }
   static void TearDownTestSuite() {

@@ -214,8 +214,8 @@ TEST_F(RendererTest, AMissingFontIsOneClearError) {
   engine::GlRendererSettings settings;
   settings.fontFile = "/nonexistent/Heavy.ttf";
   auto renderer = engine::GlRenderer::Create(settings);
-  ASSERT_TRUE(std::holds_alternative<std::string>(renderer));
-  EXPECT_EQ(std::get<std::string>(renderer), "font /nonexistent/Heavy.ttf: not found");
+  ASSERT_TRUE(renderer.HasError());
+  EXPECT_EQ(renderer.GetError().message, "font /nonexistent/Heavy.ttf: not found");
 }
 
 TEST_F(RendererTest, TheMainTextureRepeatsByItsScaleFromTheMeshsFirstUvCorner) {

@@ -179,9 +179,9 @@ struct GlRenderer::FrameScratch {
   std::vector<UiDrawItem> uiItems;
 };
 
-std::variant<std::unique_ptr<GlRenderer>, std::string> GlRenderer::Create(GlRendererSettings settings) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(GlRendererSettings settings) {
   auto font = FontAtlas::Load(settings.fontFile);
-  if (auto* error = std::get_if<std::string>(&font)) return *error;
+  if (auto* error = std::get_if<std::string>(&font)) return Error{*error};
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(settings), std::move(std::get<FontAtlas>(font))));
   const std::pair<GlProgram*, std::array<std::string_view, 3>> programs[] = {
       {&renderer->meshProgram_, {"mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment}},
@@ -190,7 +190,7 @@ std::variant<std::unique_ptr<GlRenderer>, std::string> GlRenderer::Create(GlRend
   };
   for (const auto& [program, source] : programs) {
     auto built = GlProgram::Build(source[0], source[1], source[2]);
-    if (auto* error = std::get_if<std::string>(&built)) return *error;
+    if (auto* error = std::get_if<std::string>(&built)) return Error{*error};
     *program = std::move(std::get<GlProgram>(built));
     program->Use();
     glUniform1i(program->Uniform("uTexture"), 0);

@@ -17,6 +17,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlVertexFormats.h"
 #include "engine/render/gl/TextLayoutCache.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ struct GlFrameCounts {
 class GlRenderer {
  public:
   /// Builds the programs and bakes the font. The error is one line (a shader, or the font file).
-  static std::variant<std::unique_ptr<GlRenderer>, std::string> Create(GlRendererSettings settings);
+  static Result<std::unique_ptr<GlRenderer>> Create(GlRendererSettings settings);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
