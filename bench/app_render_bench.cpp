@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "OffscreenGl.h"
 
 namespace {
 
@@ -157,27 +158,7 @@ void BuildStandInLevel(engine::Scene& scene) {
   coins->outlineWidth = 2.0f;
 }
 
-struct Offscreen {
-  std::unique_ptr<app::GlWindow> window;
-  std::unique_ptr<engine::GlRenderer> renderer;
-  bool ok = false;
-  Offscreen() {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    auto opened = app::GlWindow::Open({390, 844, false, "bench"});
-    if (opened.HasError()) {
-      std::fprintf(stderr, "%s\n", opened.GetError().message.c_str());
-      return;
-    }
-    window = std::move(opened).Value();
-    auto made = engine::GlRenderer::Create({});
-    if (made.HasError()) {
-      std::fprintf(stderr, "%s\n", made.GetError().message.c_str());
-      return;
-    }
-    renderer = std::move(made).Value();
-    ok = true;
-  }
-};
+using Offscreen = bench::OffscreenGl;
 
 void BM_RenderStandInLevel(benchmark::State& state) {
   static Offscreen gl;

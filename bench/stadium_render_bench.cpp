@@ -29,6 +29,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "game/arena/PostLevelGroundMult.h"
 #include "game/arena/VfxManager.h"
+#include "OffscreenGl.h"
 
 namespace {
 
@@ -36,27 +37,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLevel = 3;
 constexpr int kTimedFrames = 240;
 
-struct Offscreen {
-  std::unique_ptr<app::GlWindow> window;
-  std::unique_ptr<engine::GlRenderer> renderer;
-  bool ok = false;
-  Offscreen() {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    auto opened = app::GlWindow::Open({390, 844, false, "bench"});
-    if (opened.HasError()) {
-      std::fprintf(stderr, "%s\n", opened.GetError().message.c_str());
-      return;
-    }
-    window = std::move(opened).Value();
-    auto made = engine::GlRenderer::Create({});
-    if (made.HasError()) {
-      std::fprintf(stderr, "%s\n", made.GetError().message.c_str());
-      return;
-    }
-    renderer = std::move(made).Value();
-    ok = true;
-  }
-};
+using Offscreen = bench::OffscreenGl;
 
 /// The level scene of level 3 in its own runtime, a second in, with everything shown at once.
 struct StadiumLevel {
