@@ -1,8 +1,10 @@
 #include "content/audio/GameSounds.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/audio/SynthKit.h"
@@ -66,15 +68,21 @@ std::vector<float> FootSteps() {
   return out;
 }
 
-/// A brass-like voice: a few harmonics, brighter while loud, with a late vibrato.
-float Brass(Oscillator& oscillator, float hertz, float t, float loudness) {
-  const float vibrato = 1.0f + 0.004f * std::sin(2.0f * kPi * 5.5f * t) * std::min(1.0f, t / 0.3f);
-  oscillator.Next(hertz * vibrato);
-  const float phase = oscillator.Phase();
-  float sum = 0.0f;
+/// A brass-like voice: a few harmonics, brighter while loud, with a late vibrato. Phasors and
+/// the recurrence sin(k x) = 2 cos(x) sin((k-1) x) - sin((k-2) x), not sin calls: the fanfare
+/// was among the slowest sounds to make.
+float Brass(Phasor& tone, Phasor& vibrato, float hertz, float t, float loudness) {
+  const float wobble = 1.0f + 0.004f * vibrato.Next(5.5f) * std::min(1.0f, t / 0.3f);
+  tone.Next(hertz * wobble);
+  const float twiceCosine = 2.0f * tone.Cosine();
+  const float falloff = 0.55f + 0.35f * loudness;
+  float previous = 0.0f, current = tone.Sine(), brightness = 1.0f, sum = 0.0f;
   for (int k = 1; k <= 6; ++k) {
-    const float brightness = std::pow(0.55f + 0.35f * loudness, static_cast<float>(k - 1));
-    sum += std::sin(phase * static_cast<float>(k)) * brightness / static_cast<float>(k);
+    sum += current * brightness / static_cast<float>(k);
+    const float next = twiceCosine * current - previous;
+    previous = current;
+    current = next;
+    brightness *= falloff;
   }
   return sum;
 }
@@ -90,7 +98,7 @@ std::vector<float> Win() {
                         {0.48f, 1.45f, 523.25f, 0.7f}, {0.48f, 1.45f, 659.25f, 0.6f}, {0.48f, 1.45f, 783.99f, 0.6f},
                         {0.48f, 1.45f, 1046.50f, 0.45f}};
   for (const Note& note : notes) {
-    Oscillator oscillator;
+    Phasor tone, vibrato;
     for (std::size_t i = static_cast<std::size_t>(SampleCount(note.start)); i < out.size(); ++i) {
       const float t = SecondsAt(static_cast<int>(i));
       const float local = t - note.start;
@@ -98,7 +106,7 @@ std::vector<float> Win() {
       const float level = t <= note.end ? std::min(1.0f, local / 0.02f) * (0.8f + 0.2f * std::exp(-local / 0.08f))
                                         : 0.8f * std::exp(-(t - note.end) / 0.12f);
       if (t > note.end && level < 1e-3f) break;
-      out[i] += note.level * level * Brass(oscillator, note.hertz, local, level);
+      out[i] += note.level * level * Brass(tone, vibrato, note.hertz, local, level);
     }
   }
   Normalize(out, kPeak);
@@ -174,14 +182,16 @@ std::vector<float> Crowd() {
     const float end = start + noise.Range(0.8f, 1.5f);
     const float base = noise.Range(220.0f, 520.0f);
     const float rate = noise.Range(5.0f, 7.0f);
-    Oscillator voice;
+    // Phasors, not sin calls, for the voice and its waver: a dozen voices were the slowest sound.
+    Phasor voice, waver;
     for (std::size_t i = static_cast<std::size_t>(SampleCount(start)); i < out.size(); ++i) {
       const float t = SecondsAt(static_cast<int>(i));
       if (t > end + 0.15f) break;
       const float local = t - start;
-      const float hertz = base * (1.0f + 0.3f * std::min(1.0f, local / 0.4f)) * (1.0f + 0.02f * std::sin(2.0f * kPi * rate * t));
+      const float hertz = base * (1.0f + 0.3f * std::min(1.0f, local * 2.5f)) * (1.0f + 0.02f * waver.Next(rate));
       const float tone = voice.Next(hertz);
-      const float shaped = tone + 0.3f * std::sin(2.0f * voice.Phase()) + 0.15f * std::sin(3.0f * voice.Phase());
+      // Second and third harmonics by the double- and triple-angle formulas.
+      const float shaped = tone + 0.3f * (2.0f * tone * voice.Cosine()) + 0.15f * tone * (3.0f - 4.0f * tone * tone);
       out[i] += 0.05f * shaped * Gate(t, start + 0.08f, end, 0.08f);
     }
   }
@@ -200,17 +210,32 @@ std::vector<float> Synthesise(std::string_view name) {
   return {};
 }
 
+// Every clip at once, each on its own thread: they share nothing, and together they were most of
+// a headless start. The clips are made on the calling thread, where a warning has a log to go to.
+std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> SynthesiseAll() {
+  std::array<std::vector<float>, kGameSoundNames.size()> samples;
+  std::vector<std::thread> workers;
+  for (std::size_t i = 1; i < kGameSoundNames.size(); ++i) {
+    workers.emplace_back([&samples, i] { samples[i] = Synthesise(kGameSoundNames[i]); });
+  }
+  samples[0] = Synthesise(kGameSoundNames[0]);
+  for (std::thread& worker : workers) worker.join();
+  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;
+  for (std::size_t i = 0; i < kGameSoundNames.size(); ++i) {
+    const std::string name(kGameSoundNames[i]);
+    clips.emplace(name, engine::AudioClip::Create(name, std::move(samples[i]), kSampleRate));
+  }
+  return clips;
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::AudioClip> GameSoundClip(std::string_view name) {
-  // Clips are immutable: one synthesis per run, shared by every level's manager.
-  static std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> made;
-  if (auto it = made.find(name); it != made.end()) return it->second;
-  std::vector<float> samples = Synthesise(name);
-  if (samples.empty()) return nullptr;
-  auto clip = engine::AudioClip::Create(std::string(name), std::move(samples), kSampleRate);
-  made.emplace(std::string(name), clip);
-  return clip;
+  // Clips are immutable: one synthesis per run, shared by every level's manager and every
+  // runtime (a static's first use is thread-safe).
+  static const auto made = SynthesiseAll();
+  const auto it = made.find(name);
+  return it == made.end() ? nullptr : it->second;
 }
 
 }  // namespace content

@@ -46,6 +46,26 @@ float Oscillator::Next(float hertz) {
   return std::sin(phase_);
 }
 
+float Phasor::Next(float hertz) {
+  // One sample's turn is a small angle: its sine and cosine by their series, exact to float
+  // precision below about 0.6 rad (4 kHz here). Multiplies only: divisions would be the most
+  // of its cost.
+  constexpr float kRadiansPerHertz = 2.0f * kPi / static_cast<float>(kSampleRate);
+  const float angle = hertz * kRadiansPerHertz;
+  const float squared = angle * angle;
+  const float turnSine =
+      angle * (1.0f - squared * (1.0f / 6.0f) * (1.0f - squared * (1.0f / 20.0f) * (1.0f - squared * (1.0f / 42.0f))));
+  const float turnCosine =
+      1.0f - squared * 0.5f * (1.0f - squared * (1.0f / 12.0f) * (1.0f - squared * (1.0f / 30.0f)));
+  const float sine = sine_ * turnCosine + cosine_ * turnSine;
+  const float cosine = cosine_ * turnCosine - sine_ * turnSine;
+  // Rounding would slowly change the length; one Newton step keeps it at 1.
+  const float rescale = 1.5f - 0.5f * (sine * sine + cosine * cosine);
+  sine_ = sine * rescale;
+  cosine_ = cosine * rescale;
+  return sine_;
+}
+
 float Strike(float t, float start, float attack, float decay) {
   if (t < start) return 0.0f;
   const float local = t - start;

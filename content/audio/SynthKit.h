@@ -66,6 +66,22 @@ class Oscillator {
   float phase_ = 0.0f;
 };
 
+/// A sine oscillator like Oscillator that turns a unit vector by each sample's angle instead of
+/// calling sin, so a sine and a cosine cost a few multiplies: for voices many seconds long.
+/// Good to about 1e-6 for up to a few kHz at kSampleRate.
+class Phasor {
+ public:
+  /// Advances by one sample at `hertz` and returns the sine of the phase.
+  float Next(float hertz);
+  /// Sine and cosine of the phase after the last Next.
+  float Sine() const { return sine_; }
+  float Cosine() const { return cosine_; }
+
+ private:
+  float sine_ = 0.0f;
+  float cosine_ = 1.0f;
+};
+
 /// 0 before `start`, rising over `attack`, falling exponentially with time constant `decay`.
 float Strike(float t, float start, float attack, float decay);
 /// 1 inside [start, end], with linear ramps of `ramp` seconds on both sides, 0 outside.

@@ -1,8 +1,10 @@
 #include "engine/render/gl/FontAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -13,15 +15,18 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;                       // texels; the rows grow downwards as needed
 constexpr std::uintmax_t kMaximumFontBytes = 32u << 20;  // far above any font we ship
+constexpr std::size_t kMostBakeThreads = 8;             // past this the threads cost more than they save
 
-// What the game writes: ASCII, Latin-1 (× is U+00D7), a few marks for hints and tutorials.
+// All the text we draw uses: printable ASCII and the multiply sign (U+00D7). Anything else
+// draws as the replacement glyph, so only these few are baked at start-up.
+constexpr char32_t kMultiplySign = 0xD7;
+constexpr char32_t kReplacement = 0xFFFD;
+
 std::vector<char32_t> BakedCodePoints() {
   std::vector<char32_t> points;
   for (char32_t c = 0x20; c <= 0x7E; ++c) points.push_back(c);
-  for (char32_t c = 0xA0; c <= 0xFF; ++c) points.push_back(c);
-  for (char32_t c : {0x2013, 0x2014, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0xFFFD}) {
-    points.push_back(c);
-  }
+  points.push_back(kMultiplySign);
+  points.push_back(kReplacement);
   return points;
 }
 
@@ -55,19 +60,33 @@ std::variant<FontAtlas, std::string> FontAtlas::Load(const std::filesystem::path
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
 
   std::vector<Bitmap> bitmaps;
-  const auto bake = [&](Bitmap bitmap) {
+  for (char32_t c : BakedCodePoints()) {
+    const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+    if (glyph != 0) bitmaps.push_back(Bitmap{glyph, c, false});
+  }
+  // The font's own missing-glyph box stands in for the rest when it has no replacement glyph.
+  const bool hasReplacement =
+      std::any_of(bitmaps.begin(), bitmaps.end(), [](const Bitmap& b) { return b.codePoint == kReplacement; });
+  if (!hasReplacement) bitmaps.push_back(Bitmap{0, 0, true});
+
+  // Each distance field is independent and stb only reads the font, so the bake, most of the
+  // start-up's cost, is shared out over a few threads.
+  const auto bake = [&](Bitmap& bitmap) {
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, bitmap.glyphIndex, &advance, &bearing);
     bitmap.advance = static_cast<float>(advance) * scale / kLinePixels;
     bitmap.pixels = stbtt_GetGlyphSDF(&info, scale, bitmap.glyphIndex, kPadding, kOnEdge, kDistanceScale,
                                       &bitmap.width, &bitmap.height, &bitmap.xOffset, &bitmap.yOffset);
-    bitmaps.push_back(bitmap);
   };
-  for (char32_t c : BakedCodePoints()) {
-    const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
-    if (glyph != 0) bake(Bitmap{glyph, c, false});
-  }
-  bake(Bitmap{0, 0, true});  // the font's own missing-glyph box
+  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostBakeThreads);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < bitmaps.size(); i = next++) bake(bitmaps[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < workers; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
 
   // Shelf packing, tallest first, one texel of gap so linear filtering never bleeds.
   std::vector<Bitmap*> order;
@@ -113,6 +132,7 @@ std::variant<FontAtlas, std::string> FontAtlas::Load(const std::filesystem::path
       atlas.missing_ = glyph;
     } else {
       atlas.glyphs_[b.codePoint] = glyph;
+      if (b.codePoint == kReplacement) atlas.missing_ = glyph;
     }
   }
   return atlas;

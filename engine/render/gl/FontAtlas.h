@@ -21,8 +21,10 @@ struct AtlasGlyph {
   bool visible = false;  // false for spaces
 };
 
-/// A signed-distance-field atlas of one TrueType font, baked once on the CPU: printable ASCII,
-/// Latin-1 (so "×" is there), a few symbols, and the font's missing-glyph box for the rest.
+/// A signed-distance-field atlas of one TrueType font, baked once on the CPU: the few code
+/// points our text uses (printable ASCII and "×") and the replacement glyph U+FFFD, which
+/// draws every other code point (the font's missing-glyph box when it has no U+FFFD). The
+/// distance fields are made on a few threads at once.
 /// Each texel is 0..255 with kOnEdge on a glyph's outline, rising kDistanceScale per atlas pixel
 /// inwards, so the renderer can antialias and outline text at any size.
 class FontAtlas {
@@ -38,9 +40,9 @@ class FontAtlas {
   /// Reads the font file and bakes the atlas. The error is one line naming the file.
   static std::variant<FontAtlas, std::string> Load(const std::filesystem::path& fontFile);
 
-  /// The glyph of `codePoint`, or the missing-glyph box when the atlas lacks it.
+  /// The glyph of `codePoint`, or the replacement glyph when the atlas lacks it.
   const AtlasGlyph& Glyph(char32_t codePoint) const;
-  /// True when `codePoint` was baked (not drawn as the box).
+  /// True when `codePoint` was baked (not drawn as the replacement glyph).
   bool Has(char32_t codePoint) const { return glyphs_.count(codePoint) != 0; }
   /// Baseline below the top of a line, in lines.
   float Ascent() const { return ascent_; }
