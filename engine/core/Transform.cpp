@@ -52,6 +52,12 @@ const Transform::WorldCache& Transform::World() const {
   return c;
 }
 
+int Transform::Depth() const {
+  int depth = 0;
+  for (const Transform* t = parent_; t; t = t->parent_) ++depth;
+  return depth;
+}
+
 std::uint64_t Transform::WorldVersion() const { return World().version; }
 
 Vec3 Transform::Position() const { return World().position; }

@@ -49,6 +49,8 @@ class Transform final : public Object {
   /// Turns the transform so its forward points at `worldPoint`.
   void LookAt(Vec3 worldPoint, Vec3 worldUp = {0.0f, 1.0f, 0.0f});
 
+  /// How many parents stand above this transform (0 for a root).
+  int Depth() const;
   Mat4 LocalMatrix() const;
   Mat4 LocalToWorldMatrix() const;
   /// Changes whenever the world pose may have changed (this transform's local pose, its parent,

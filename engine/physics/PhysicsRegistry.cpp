@@ -43,12 +43,6 @@ void EraseRecord(std::vector<std::unique_ptr<Record>>& records, const Record* re
   std::erase_if(records, [record](const std::unique_ptr<Record>& r) { return r.get() == record; });
 }
 
-int DepthOf(const Transform& transform) {
-  int depth = 0;
-  for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
-  return depth;
-}
-
 }  // namespace
 
 PhysicsRegistry::PhysicsRegistry(StructureBuilder& builder) : builder_(builder) {}
@@ -99,7 +93,7 @@ void PhysicsRegistry::AddBody(Rigidbody& rigidbody) {
   record->serial = nextSerial_++;
   record->filter.body = record.get();
   record->parent = rigidbody.transform().Parent();
-  record->depth = DepthOf(rigidbody.transform());
+  record->depth = rigidbody.transform().Depth();
   rigidbody.link_ = {this, record.get()};
   BodyRecord& added = *record;
   bodies_.push_back(std::move(record));

@@ -20,16 +20,6 @@ using bullet::ToBt;
 using bullet::ToQuat;
 using bullet::ToVec3;
 
-namespace {
-
-int DepthOf(const Transform& transform) {
-  int depth = 0;
-  for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
-  return depth;
-}
-
-}  // namespace
-
 SceneMirror::SceneMirror(PhysicsRegistry& registry, StructureBuilder& builder, BulletContext& bullet)
     : registry_(registry), builder_(builder), bullet_(bullet) {}
 
@@ -49,7 +39,7 @@ void SceneMirror::ReadScene() {
 void SceneMirror::ReadBody(BodyRecord& record) {
   const Transform& transform = record.rigidbody->transform();
   record.pose = ReadWorldPose(transform);
-  const int depth = DepthOf(transform);
+  const int depth = transform.Depth();
   if (transform.Parent() != record.parent || depth != record.depth) {
     // Bodies are written back parents first.
     record.parent = transform.Parent();
