@@ -1,0 +1,61 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/ai/AiBrain.h"
+#include "game/core/Singleton.h"
+
+/// The chasers of the scene and the tuning they share. Its direct children are the level groups
+/// in level order (child 0 holds level 1's chasers); all start switched off, and setting a level
+/// up switches its group on, optionally applies the easy preset and lists the group's brains.
+/// The field of view and the pursuit read the tuning at the moment of use.
+class AiData final : public VarnelUtility::Singleton<AiData> {
+ public:
+  // Authored (defaults: the easy preset)
+  /// Apply the difficulty curve when the level is set up.
+  bool OnDifficultyCurve = true;
+  /// Look-ahead each pursuit takes before its first frame, world units along the runner's path.
+  float moveEstimationAmount = 6.0f;
+  /// Full running speed, world units per second.
+  float runSpeed = 5.0f;
+  /// Divisor of a tackle lunge's speed.
+  float tackleSpeedDamper = 4.1f;
+  /// How far ahead of the runner on his path a tackle aims, world units.
+  float tackleEstimationAmount = 3.0f;
+  /// Set by the presets; nothing reads it.
+  float tackleStopDelay = 0.5f;
+  /// A chaser holding the tackle requests it when the runner is closer than this, world units.
+  float tackleStartRange = 10.0f;
+  /// Divisor of a jump lunge's speed.
+  float grabSpeedDamper = 5.5f;
+  /// How far ahead of the runner on his path a jump aims, world units.
+  float grabEstimationAmount = 1.0f;
+  /// Set by the presets; nothing reads it.
+  float grabStopDelay = 0.8f;
+  /// A chaser holding the jump requests it when the runner is closer than this, world units.
+  float grabStartRange = 7.0f;
+
+  /// The level's chasers in hierarchy order; empty until SetupAi, then kept (never emptied).
+  std::vector<engine::Ref<AiBrain>> aiBrains;
+
+  /// Sets level `levelIndex` (1..3) up: the curve's preset if on, its group switched on, its
+  /// chasers listed. Their own before-first-frame steps come later and see the preset.
+  void SetupAi(int levelIndex);
+  /// For levels 1 to 3 writes the easy preset; any other number changes nothing.
+  void ApplyDifficultyCurve(int levelIndex);
+  /// Switches on the direct child at `index`; an index without a child changes nothing.
+  void ActivateAi(int index);
+  /// Lets every listed chaser go, in list order; the list is kept.
+  void DisableAi();
+  /// Write the easy or the normal preset into the ten shared values (for wiring in the scene).
+  void ApplyEasyDifficulty();
+  void ApplyNormalDifficulty();
+  /// Switches this object, and so every chaser, off.
+  void DisableOnTest();
+
+  /// Where `brain` stands in `aiBrains`, or -1.
+  int RosterIndexOf(const AiBrain* brain) const;
+
+ protected:
+  void Awake() override;
+};
