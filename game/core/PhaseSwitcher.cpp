@@ -5,6 +5,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SaveData.h"
+#include "game/finalhit/AiBoss.h"
+#include "game/finalhit/BallScaler.h"
 #include "game/path/MoveOnPath.h"
 #include "game/path/PathInput.h"
 #include "game/path/UIManager.h"
@@ -36,6 +38,11 @@ void PhaseSwitcher::Enter(Phase phase) {
 
 void PhaseSwitcher::SetPriority(const engine::Ref<engine::VirtualCamera>& camera, int priority) {
   if (camera) camera->SetPriority(priority);
+}
+
+engine::Transform* PhaseSwitcher::RunnerRoot() {
+  if (BallScaler* scaler = BallScaler::Existing(); scaler && scaler->playerTransform) return scaler->playerTransform.Get();
+  return MoveOnPath::Instance()->ObjectToMove.Get();
 }
 
 void PhaseSwitcher::SetPathInputEnabled(bool enabled) {
@@ -79,6 +86,7 @@ engine::Routine PhaseSwitcher::StartActionPhase(Callback callback) {
   if (callback) callback();
   SetSwipeInputEnabled(true);
   co_await engine::ScaledWait{kBossWalkDelaySeconds};
+  if (AiBoss* boss = AiBoss::Existing()) boss->MoveBoss();
   LevelManager* level = LevelManager::Instance();
   if (SaveData::Instance()->GetCurrentLevel() == 1 && level->ActionTutorial) {
     Time().SetTimeScale(0.0f);
@@ -101,7 +109,7 @@ void PhaseSwitcher::StartFailPhase(bool deathByFinalBoss) {
 
 void PhaseSwitcher::FinalHitPhase() {
   // The shoot camera is authored for a runner right of the centre line; mirror it for the left.
-  engine::Transform* runner = MoveOnPath::Instance()->ObjectToMove.Get();
+  engine::Transform* runner = RunnerRoot();
   if (runner && runner->Position().x < 0.0f && shootCamera) {
     engine::Transform& camera = shootCamera->transform();
     const engine::Vec3 euler = camera.LocalEulerAngles();
@@ -116,6 +124,7 @@ void PhaseSwitcher::FinalHitPhase() {
   SetPriority(ActionCamera, 0);
   SetPriority(EventCamera, 0);
   SetPriority(shootCamera, 1);
+  if (BallScaler* scaler = BallScaler::Existing()) scaler->FacePlayerToShootDirection();
   StartRoutine(StartShootPhase([] { UIManager::Instance()->BringUpFinalBossUIPanel(); }));
 }
 

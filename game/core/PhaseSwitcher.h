@@ -62,6 +62,8 @@ class PhaseSwitcher final : public VarnelUtility::Singleton<PhaseSwitcher> {
  private:
   void Enter(Phase phase);
   static void SetPriority(const engine::Ref<engine::VirtualCamera>& camera, int priority);
+  /// The runner's root (the ball's owner); without a ball, the object the path motion carries.
+  static engine::Transform* RunnerRoot();
   void SetPathInputEnabled(bool enabled);
   void SetSwipeInputEnabled(bool enabled);
 

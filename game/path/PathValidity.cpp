@@ -1,6 +1,7 @@
 #include "game/path/PathValidity.h"
 
 #include "engine/core/GameObject.h"
+#include "game/finalhit/AiBoss.h"
 
 void PathValidity::Awake() {
   Singleton::Awake();
@@ -13,7 +14,8 @@ void PathValidity::CreateHighlights(engine::Vec3 CurrentPoint) {
   }
   if (TouchdownHighlight && PathReachedTouchDown && !TouchdownHighlight->ActiveInHierarchy()) {
     TouchdownHighlight->SetActive(true);
-    // The boss lines up with this point once he exists on the field.
+    // Where the route enters the zone: the boss walks into line with it when the run starts.
+    if (AiBoss* boss = AiBoss::Existing()) boss->AssignFinalPoint(CurrentPoint);
   }
   if (!groundHighlightsParent) return;
   for (int i = 0; i < CurrentLevelGrounds; ++i) {

@@ -1,6 +1,9 @@
 #include "game/player/PlayerAnimationEvents.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/GameEvents.h"
+#include "game/finalhit/AiBoss.h"
+#include "game/finalhit/BallScaler.h"
 #include "game/player/PlayerForward.h"
 
 void PlayerAnimationEvents::Awake() {
@@ -16,11 +19,14 @@ void PlayerAnimationEvents::CommandDodgeRight() { playerForward->Dodge(true); }
 void PlayerAnimationEvents::CommandDodgeLeft() { playerForward->Dodge(false); }
 
 void PlayerAnimationEvents::StickBallToFollow() {
-  // The carried ball (BallScaler.playerBall) is re-parented under BallFollowParent here, keeping
-  // its world pose, once the ball has its own component.
+  // From here the ball moves with the throwing hand, where it is now.
+  BallScaler* scaler = BallScaler::Existing();
+  if (scaler && scaler->playerBall && BallFollowParent) scaler->playerBall->SetParent(BallFollowParent.Get(), true);
 }
 
 void PlayerAnimationEvents::Shoot() {
-  // Here the boss's camera (AiBoss.bossCamera) takes priority 10 and the ball flies to him
-  // (BallScaler.MoveToBossTarget), once the boss and the ball's flight exist.
+  engine::GameEvents::Emit("Shoot");
+  // The boss's camera first, above the shot camera, so the blend follows the ball to him.
+  if (AiBoss* boss = AiBoss::Existing(); boss && boss->bossCamera) boss->bossCamera->SetPriority(AiBoss::kBossCameraPriority);
+  if (BallScaler* scaler = BallScaler::Existing()) scaler->MoveToBossTarget();
 }
