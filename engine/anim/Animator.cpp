@@ -70,6 +70,8 @@ void Animator::ResetToDefaults() {
   stateBound_.assign(static_cast<std::size_t>(stateCount), false);
   const int first = boundController_->defaultState;
   current_.state = first >= 0 && first < stateCount ? first : (stateCount > 0 ? 0 : -1);
+  // The first state is entered at the first advance, when the parameters set meanwhile count.
+  entryOffsetPending_ = true;
 }
 
 int Animator::ParameterIndex(int hash) const {
@@ -142,6 +144,7 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
   }
   const float clamped = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
   BeginState(state, clamped * StateLength(state), 0.0f);
+  entryOffsetPending_ = false;  // the caller chose the time
   return true;
 }
 
@@ -163,6 +166,18 @@ double Animator::StateLength(int state) const {
 float Animator::NormalizedTime(const Playback& playback) const {
   const double length = StateLength(playback.state);
   return length > 0.0 ? static_cast<float>(playback.seconds / length) : 1.0f;
+}
+
+double Animator::CycleOffsetSeconds(int state) const {
+  const std::string& parameter = boundController_->states[static_cast<std::size_t>(state)].cycleOffsetParameter;
+  if (parameter.empty()) return 0.0;
+  const int index = ParameterIndex(StringToHash(parameter));
+  if (index < 0 || boundController_->parameters[static_cast<std::size_t>(index)].type != AnimatorParameterType::Float) {
+    return 0.0;
+  }
+  const double offset = values_[static_cast<std::size_t>(index)];
+  if (!std::isfinite(offset)) return 0.0;
+  return (offset - std::floor(offset)) * StateLength(state);
 }
 
 double Animator::ClipTime(const Playback& playback) const {
@@ -211,7 +226,7 @@ bool Animator::TryTransitions() {
       for (const AnimatorCondition& c : t.conditions) {
         if (c.kind == AnimatorCondition::Kind::TriggerSet) values_[static_cast<std::size_t>(ParameterIndex(c.parameterHash))] = 0.0f;
       }
-      BeginState(t.to, 0.0, t.fadeSeconds);
+      BeginState(t.to, CycleOffsetSeconds(t.to), t.fadeSeconds);
       return true;
     }
   }
@@ -258,6 +273,10 @@ void Animator::Advance(float gameDeltaSeconds, std::vector<FiredEvent>& fired) {
   if (!IsActiveAndEnabled() || !EnsureController() || current_.state < 0) return;
   const double step = std::isfinite(gameDeltaSeconds) ? static_cast<double>(NonNegative(gameDeltaSeconds)) * NonNegative(speed) : 0.0;
   const std::vector<AnimatorState>& states = boundController_->states;
+  if (entryOffsetPending_) {
+    entryOffsetPending_ = false;
+    current_.seconds += CycleOffsetSeconds(current_.state);
+  }
 
   TryTransitions();
   AdvancePlayback(current_, step * NonNegative(states[static_cast<std::size_t>(current_.state)].speed), fired);

@@ -54,8 +54,9 @@ class Animator final : public Component {
   /// True when the controller defines a parameter with this key.
   bool HasParameter(int hash) const;
 
-  /// Jumps to the named state at once, without a fade, at `normalizedTime` (0 = its start);
-  /// false (with a warning) when the controller has no such state.
+  /// Jumps to the named state at once, without a fade, at `normalizedTime` (0 = its start; the
+  /// state's cycle offset is not added); false (with a warning) when the controller has no such
+  /// state.
   bool Play(std::string_view stateName, float normalizedTime = 0.0f);
   /// Name of the state playing (the one being faded to during a transition); empty without one.
   std::string_view CurrentStateName() const;
@@ -115,6 +116,9 @@ class Animator final : public Component {
   double StateLength(int state) const;
   float NormalizedTime(const Playback& playback) const;
   double ClipTime(const Playback& playback) const;
+  /// Where `state` begins when entered: its cycle offset parameter's value (wrapped to 0..1)
+  /// times its clip's length; 0 without one.
+  double CycleOffsetSeconds(int state) const;
   const std::vector<int>& BindingsFor(int state);
   int BindBone(const std::string& name);
   void WritePoses();
@@ -123,6 +127,7 @@ class Animator final : public Component {
   std::vector<float> values_;  // per controller parameter: bool/trigger as 0 or 1, float as is
   Playback current_;
   Fade fade_;
+  bool entryOffsetPending_ = false;  // the default state still takes its cycle offset
   std::vector<BoneBinding> bindings_;
   std::vector<std::vector<int>> stateBindings_;  // per state, per track: index into bindings_
   std::vector<bool> stateBound_;

@@ -101,6 +101,13 @@ std::vector<std::string> AnimatorController::Problems() const {
     if (state.clip && state.clip->loop && !(state.clip->lengthSeconds > 0.0f)) {
       problems.push_back("state \"" + state.name + "\" loops a clip of no length; it plays once");
     }
+    if (!state.cycleOffsetParameter.empty()) {
+      const AnimatorParameter* offset = FindParameter(Animator::StringToHash(state.cycleOffsetParameter));
+      if (!offset || offset->type != AnimatorParameterType::Float) {
+        problems.push_back("state \"" + state.name + "\" takes its cycle offset from \"" + state.cycleOffsetParameter +
+                           "\", which is no float parameter; it begins at its clip's start");
+      }
+    }
   }
   for (std::size_t i = 0; i < transitions.size(); ++i) {
     const AnimatorTransition& t = transitions[i];

@@ -49,6 +49,10 @@ struct AnimatorState {
   std::shared_ptr<const AnimationClip> clip = nullptr;
   /// Playback rate of the clip in this state; negative rates play as 0.
   float speed = 1.0f;
+  /// Name of a float parameter (0..1, wrapped) that sets how far into its clip the state begins,
+  /// read each time it is entered: characters sharing a controller then do not move in step.
+  /// Empty: the state begins at the clip's start.
+  std::string cycleOffsetParameter = {};
 };
 
 /// A move from state `from` (an index, or kAnyState for every state) to state `to`, with a
@@ -94,7 +98,8 @@ struct AnimatorController {
   const AnimatorParameter* FindParameter(int hash) const;
   /// What is wrong with this controller, one line per fault (empty when sound): bad state
   /// indices, conditions on missing or mistyped parameters, transitions that could never or
-  /// would always fire, clashing parameter hashes, clips of no length that loop.
+  /// would always fire, clashing parameter hashes, clips of no length that loop, cycle offsets
+  /// read from a missing or non-float parameter.
   std::vector<std::string> Problems() const;
 };
 

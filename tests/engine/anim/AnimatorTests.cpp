@@ -227,6 +227,64 @@ TEST_F(AnimatorTransitionTest, ParametersTheControllerLacksAreSimplyNotSet) {
   EXPECT_EQ(animator->GetFloat("Speed"), 0.0f);
 }
 
+// Two chasers idling on one controller: each enters the idle as far into its loop as its own
+// offset says, the first state included, and a wrapped or missing offset behaves.
+TEST_F(AnimatorTest, AStateWithACycleOffsetBeginsThatFarIntoItsClipEachTimeItIsEntered) {
+  auto idle = Clip("Idle", 2.0f, true);
+  idle->AddRotationKey("Arm", 0.0f, IdentityQuat());
+  idle->AddRotationKey("Arm", 2.0f, AngleAxis(80.0f, Vec3(1, 0, 0)));
+  idle->AddEvent(0.0f, "Breathe");
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddFloat("IdleCycleOffset");
+  controller->AddBool("Moving");
+  controller->states[controller->AddState("Idle", idle)].cycleOffsetParameter = "IdleCycleOffset";
+  controller->AddState("Run", Clip("Run", 1.0f, true));
+  controller->AddTransition("Idle", "Run").conditions = {AnimatorCondition::BoolEquals("Moving", true)};
+  controller->AddTransition("Run", "Idle").conditions = {AnimatorCondition::BoolEquals("Moving", false)};
+  EXPECT_TRUE(controller->Problems().empty());
+  animator->controller = controller;
+  recorder->Listen("Breathe");
+
+  // Set before the first frame: the first state takes it too. The event at the loop's start is
+  // passed over, as the loop was entered half-way.
+  animator->SetFloat("IdleCycleOffset", 0.5f);
+  Frames(1);
+  EXPECT_NEAR(animator->NormalizedTime(), (1.0f + kStep) / 2.0f, 1e-5f);
+  EXPECT_NEAR(ArmPitch(), 40.0f + 40.0f * kStep, 0.5f);  // keys blend normalised, not by angle
+  EXPECT_TRUE(recorder->heard.empty());
+
+  const struct {
+    float offset;
+    float expectedStart;  // of the loop, when entered
+  } entries[] = {{0.25f, 0.25f}, {1.75f, 0.75f}, {-0.25f, 0.75f}, {0.0f, 0.0f}};
+  for (const auto& entry : entries) {
+    animator->SetBool("Moving", true);
+    Frames(1);
+    ASSERT_EQ(animator->CurrentStateName(), "Run");
+    animator->SetFloat("IdleCycleOffset", entry.offset);
+    animator->SetBool("Moving", false);
+    Frames(1);
+    ASSERT_EQ(animator->CurrentStateName(), "Idle");
+    EXPECT_NEAR(animator->NormalizedTime(), entry.expectedStart + kStep / 2.0f, 1e-5f) << entry.offset;
+  }
+  // Play names its own time.
+  animator->SetFloat("IdleCycleOffset", 0.5f);
+  ASSERT_TRUE(animator->Play("Idle", 0.1f));
+  EXPECT_NEAR(animator->NormalizedTime(), 0.1f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, ACycleOffsetFromAParameterThatIsNoFloatIsReportedAndIgnored) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddBool("IdleCycleOffset");
+  controller->states[controller->AddState("Idle", Clip("Idle", 1.0f, true))].cycleOffsetParameter = "IdleCycleOffset";
+  controller->states[controller->AddState("Wait", Clip("Wait", 1.0f, true))].cycleOffsetParameter = "Missing";
+  EXPECT_EQ(controller->Problems().size(), 2u);
+  animator->controller = controller;
+  animator->SetBool("IdleCycleOffset", true);
+  Frames(1);
+  EXPECT_NEAR(animator->NormalizedTime(), kStep, 1e-5f);
+}
+
 TEST_F(AnimatorTest, ACrossFadeBlendsTheBonesFromOneClipToTheNext) {
   auto rest = Clip("Rest", 1.0f, true);
   rest->AddRotationKey("Arm", 0.0f, IdentityQuat());
