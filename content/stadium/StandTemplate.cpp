@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "content/scene/SceneHelpers.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMeshes.h"
+#include "engine/render/ShaderProperty.h"
 #include "game/arena/EnvSpectators.h"
 
 namespace content {
@@ -22,6 +24,7 @@ constexpr float kBackWallAboveTop = 2.2f;
 constexpr float kMastGap = 1.2f;           // behind the back wall
 constexpr float kLampSize[3] = {0.8f, 2.4f, 6.0f};
 constexpr float kSpectatorGap = 0.02f;     // body above the step
+constexpr float kHeadSink = 0.8f;          // of its radius, the head's centre above the body's top
 
 /// A unit-box piece spanning x0..x1 by y0..y1, centred on z with `length`.
 void AddBlock(engine::Scene& scene, const char* name, engine::Transform* parent, const StandLook& look,
@@ -32,6 +35,10 @@ void AddBlock(engine::Scene& scene, const char* name, engine::Transform* parent,
   auto* renderer = piece->AddComponent<engine::MeshRenderer>();
   renderer->mesh = look.block;
   renderer->material = material;
+}
+
+int SeatsInRow(const StandLook& look, float length, int row) {
+  return static_cast<int>(std::floor(length / look.seatSpacing)) - row % 2;
 }
 
 engine::GameObject& AddMesh(engine::Scene& scene, const char* name, engine::Transform* parent,
@@ -45,23 +52,38 @@ engine::GameObject& AddMesh(engine::Scene& scene, const char* name, engine::Tran
   return *piece;
 }
 
-void AddRow(engine::Scene& scene, engine::Transform* stand, const StandLook& look, int row, float frontX, float length) {
+/// What every row of one stand shares: the stand's crowd material (with its colour sheet) and
+/// the box each row is drawn in.
+struct RowDrawing {
+  std::shared_ptr<engine::Material> material;
+  std::shared_ptr<engine::Mesh> box;
+};
+
+void AddRow(engine::Scene& scene, engine::Transform* stand, const StandLook& look, const RowDrawing& drawing, int row,
+            float frontX, float length) {
   // The row itself rests at height 0, which is where the crowd's jump curves start and end; its
   // step's height is carried by the spectators under it.
   engine::GameObject* rowObject = scene.CreateObject(EnvSpectators::kRowName, stand);
   rowObject->transform().localPosition = {frontX + look.rowDepth * (static_cast<float>(row) + 0.5f), 0.0f, 0.0f};
   const float stepTop = look.rowRise * static_cast<float>(row + 1);
   const float bodyY = stepTop + kSeatStripHeight + kSpectatorGap + look.bodyHeight / 2.0f;
-  const float headY = bodyY + look.bodyHeight / 2.0f + look.headRadius * 0.8f;
+  const float headY = bodyY + look.figure.headAbove;
   // Every other row has one seat fewer, centred the same, so it sits half a seat along and the
   // heads behind show between those in front.
-  const int seats = static_cast<int>(std::floor(length / look.seatSpacing)) - row % 2;
+  const int seats = SeatsInRow(look, length, row);
   const float first = -look.seatSpacing * static_cast<float>(seats - 1) / 2.0f;
   for (int seat = 0; seat < seats; ++seat) {
     const float z = first + look.seatSpacing * static_cast<float>(seat);
-    AddMesh(scene, EnvSpectators::kBodyName, &rowObject->transform(), look.body, look.spectator, {0.0f, bodyY, z});
-    AddMesh(scene, EnvSpectators::kHeadName, &rowObject->transform(), look.head, look.spectator, {0.0f, headY, z});
+    for (auto [name, mesh, y] : {std::tuple{EnvSpectators::kBodyName, look.body, bodyY},
+                                 std::tuple{EnvSpectators::kHeadName, look.head, headY}}) {
+      AddMesh(scene, name, &rowObject->transform(), mesh, look.spectator, {0.0f, y, z})
+          .GetComponent<engine::MeshRenderer>()
+          ->drawn = false;  // the row's own renderer draws them
+    }
   }
+  engine::GameObject& drawn = AddMesh(scene, "CrowdRow", &rowObject->transform(), drawing.box, drawing.material,
+                                      {0.0f, bodyY, 0.0f});
+  drawn.GetComponent<engine::MeshRenderer>()->shaderParams = CrowdRowParams(row, seats, first);
 }
 
 }  // namespace
@@ -82,6 +104,9 @@ StandLook ReadStandLook(const Tuning& stadium) {
   // Few facets: the crowd is seen small and there are thousands of them.
   look.body = engine::MakeCapsuleMesh(bodyRadius, std::max(look.bodyHeight, 2.0f * bodyRadius), 4, 1);
   look.head = engine::MakeSphereMesh(look.headRadius, 4, 2);
+  look.figure = CrowdFigure{look.seatSpacing, bodyRadius, look.bodyHeight, look.headRadius,
+                            look.bodyHeight / 2.0f + look.headRadius * kHeadSink, EnvSpectators::kShadeOfColor};
+  look.crowd = MakeCrowdRowMaterial(look.figure);
   look.mast = engine::MakeCylinderMesh(0.35f, 1.0f, 6);
   look.concrete = ToonMaterial("StandConcrete", stand.Color("concrete"));
   look.seats = ToonMaterial("StandSeats", stand.Color("seats"));
@@ -112,8 +137,18 @@ StandLook ReadStandLook(const Tuning& stadium) {
 engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look, StandShape shape) {
   engine::ObjectTemplate stand;
   stand.name = name;
-  stand.build = [look, shape, name](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
+  // The longest row sets the box every row of this stand is drawn in.
+  const int mostSeats = std::max(SeatsInRow(look, shape.length, 0), 1);
+  auto rowBox = MakeCrowdRowBox(look.figure, mostSeats);
+  stand.build = [look, shape, name, rowBox, mostSeats](engine::Scene& scene,
+                                                        engine::Transform* parent) -> engine::GameObject& {
     engine::GameObject* root = scene.CreateObject(name, parent);
+    // Each stand's own colours, one texel per spectator, filled by its EnvSpectators.
+    auto sheet = std::make_shared<engine::Texture>(mostSeats, 2 * look.rows);
+    sheet->smooth = false;
+    sheet->repeat = false;
+    RowDrawing drawing{std::make_shared<engine::Material>(*look.crowd), rowBox};
+    drawing.material->SetTexture(engine::ShaderProperty::kMainTex, sheet);
     engine::Transform* at = &root->transform();
     const float length = shape.length;
     const float top = look.rowRise * static_cast<float>(look.rows);
@@ -128,7 +163,7 @@ engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look
       const float seatX = x0 + look.rowDepth / 2.0f;
       AddBlock(scene, "Seats", at, look, look.seats, seatX - kSeatStripDepth / 2.0f, seatX + kSeatStripDepth / 2.0f,
                stepTop, stepTop + kSeatStripHeight, length);
-      AddRow(scene, at, look, row, front, length);
+      AddRow(scene, at, look, drawing, row, front, length);
     }
     AddBlock(scene, "BackWall", at, look, look.concrete, back, back + kBackWallDepth, -shape.baseDrop,
              top + kBackWallAboveTop, length);
@@ -146,6 +181,7 @@ engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look
     auto* spectators = root->AddComponent<EnvSpectators>();
     spectators->SkinColors = look.skinColors;
     spectators->BodyColors = look.bodyColors;
+    spectators->ColorSheet = sheet;
     return *root;
   };
   return stand;

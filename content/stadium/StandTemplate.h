@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Tuning.h"
+#include "content/stadium/CrowdRows.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/math/ColorGradient.h"
 #include "engine/math/Rgba.h"
@@ -23,6 +24,7 @@ struct StandLook {
   std::shared_ptr<engine::Material> seats;
   std::shared_ptr<engine::Material> boards;
   std::shared_ptr<engine::Material> spectator;  // white: each spectator's own colour comes on top
+  std::shared_ptr<engine::Material> crowd;      // draws a whole row of them (each stand its copy)
   std::shared_ptr<engine::Material> steel;
   std::shared_ptr<engine::Material> lamps;
   std::vector<engine::Rgba> skinColors;
@@ -33,6 +35,7 @@ struct StandLook {
   float seatSpacing = 1.2f;   // between spectators along a row
   float bodyHeight = 1.1f;
   float headRadius = 0.3f;
+  CrowdFigure figure;  // the same measures, as the crowd's rows draw them
 };
 
 /// One stand's own measures: its length along the field's edge and how far its concrete reaches
@@ -50,8 +53,9 @@ struct StandShape {
 StandLook ReadStandLook(const Tuning& stadium);
 
 /// A stand as a template: tiered concrete steps rising away from the field, which it faces along
-/// its local -x; one "RowSpec" per row with a "body" and a "head" per seat; an EnvSpectators on
-/// its root. Its origin lies `shape.frontX` behind the middle of its front edge, at the height
+/// its local -x; one "RowSpec" per row with a "body" and a "head" per seat, which one renderer
+/// in the row draws all at once from the stand's colour sheet; an EnvSpectators on its root,
+/// which fills the sheet. Its origin lies `shape.frontX` behind the middle of its front edge, at the height
 /// of its first step's foot; it spans `shape.length` along local z, centred, so stands placed one length apart meet edge to
 /// edge, whichever way they are turned.
 engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look, StandShape shape);

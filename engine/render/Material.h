@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Rgba.h"
+#include "engine/render/ShaderCode.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 
@@ -36,6 +37,9 @@ class Material final {
   bool transparent = false;
   /// Drawn without back-face culling (flags, thin decals).
   bool doubleSided = false;
+  /// A program of the content's own in place of `shading` (see ShaderCode.h); null for the
+  /// built-in shading.
+  std::shared_ptr<const ShaderCode> shader;
 
   /// A toon material with white "_Color", grey "_ColorDim" and light grey "_ColorDimSteps".
   explicit Material(std::string name = "Material");

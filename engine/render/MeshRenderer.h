@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
 
 // Renderer: for every MeshRenderer in RenderRegistry::MeshRenderers() (all live: enabled, on an
-// active object), draw `mesh` with `material` at the object's LocalToWorldMatrix(). Read colours
+// active object) that is `drawn`, draw `mesh` with `material` at the object's LocalToWorldMatrix(). Read colours
 // and floats through EffectiveColor/EffectiveFloat so the property block applies. Skip it when
 // mesh or material is null. When `castsBlobShadow` is set, also draw a soft dark disc of
 // `blobShadowRadius` (times the object's largest horizontal lossy scale) on the ground plane
@@ -29,6 +30,13 @@ class MeshRenderer final : public Component {
   float blobShadowRadius = 0.5f;
   /// World height of the ground the blob shadow lies on.
   float blobShadowGroundHeight = 0.0f;
+  /// False keeps the renderer live (its mesh, colours and blob shadow stay as they are, for
+  /// whoever reads them) while its mesh is not drawn: for a piece that another renderer draws
+  /// on its behalf, as a whole row of a crowd drawn at once.
+  bool drawn = true;
+  /// Four numbers handed to the material's own shader with this renderer's instance (see
+  /// ShaderCode.h); the built-in shading ignores them.
+  Vec4 shaderParams{0.0f};
 
   /// Replaces this renderer's overrides with a copy of `block`'s values; later changes to `block`
   /// do not reach the renderer until it is applied again. An empty block removes all overrides.

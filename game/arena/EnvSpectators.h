@@ -7,11 +7,18 @@
 #include "engine/math/Rgba.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 
 /// Colours the spectators of one stand when the stand is made, and hands its rows to the crowd.
 /// Every row ("RowSpec") gets its jump and joins VfxManager's crowd; every head ("head") takes a
 /// skin colour picked from `SkinColors`, every body ("body") a colour drawn from `BodyColors`.
 /// Names match exactly: a renderer named "Head" stays as authored.
+///
+/// With a `ColorSheet` the colours are also written into it, one texel per spectator, so that
+/// one renderer per row can draw the whole row (its heads and bodies then are not drawn on
+/// their own): texel (i, 2 r) is the colour of the i-th body of the r-th row, (i, 2 r + 1) of its
+/// i-th head, rows and the spectators in each counted in hierarchy order. Spectators that are in
+/// no row, or beyond the sheet, are left out of it.
 class EnvSpectators final : public engine::Component {
  public:
   static constexpr const char* kRowName = "RowSpec";
@@ -27,6 +34,9 @@ class EnvSpectators final : public engine::Component {
   std::vector<engine::Rgba> SkinColors;
   /// Body colours, drawn at a uniform position in 0..1 (the teams' colours).
   engine::ColorGradient BodyColors;
+  /// Optional: where the colours also go, laid out as above. Its texels outside the layout are
+  /// left as they are.
+  std::shared_ptr<engine::Texture> ColorSheet;
 
   /// The skin colour given to the head coloured last.
   engine::Rgba MyHeadColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -45,9 +55,15 @@ class EnvSpectators final : public engine::Component {
  private:
   /// Applies `color` through `block` to `renderer`, on the lit side, the band and the shade.
   static void Paint(engine::MeshRenderer& renderer, engine::MaterialPropertyBlock& block, engine::Rgba color);
+  /// Writes `color` into the sheet at `texel`, when there is a sheet and the texel is on it.
+  void Record(engine::Rgba color, engine::Vec2 texel) const;
 
   std::vector<engine::Ref<engine::MeshRenderer>> Heads;
   std::vector<engine::Ref<engine::MeshRenderer>> Bodies;
+  // Each head's and body's texel on the sheet (x: its place in its row, y: 2 row, + 1 for a
+  // head); negative for one in no row.
+  std::vector<engine::Vec2> headTexels;
+  std::vector<engine::Vec2> bodyTexels;
   engine::MaterialPropertyBlock headBlock;
   engine::MaterialPropertyBlock bodyBlock;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -62,6 +63,20 @@ float MaxScale(const Mat4& m) {
                              glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
+/// Distance from `point` to the world box around the object-space box `min`..`max` under
+/// `model`; 0 inside it.
+float DistanceToBox(Vec3 point, const Mat4& model, Vec3 min, Vec3 max) {
+  Vec3 low(std::numeric_limits<float>::max());
+  Vec3 high(std::numeric_limits<float>::lowest());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local(corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y, corner & 4 ? max.z : min.z);
+    const Vec3 world(model * Vec4(local, 1.0f));
+    low = glm::min(low, world);
+    high = glm::max(high, world);
+  }
+  return glm::distance(point, glm::clamp(point, low, high));
+}
+
 void SetBlending(bool on) {
   if (on) {
     glEnable(GL_BLEND);
@@ -104,6 +119,11 @@ struct MeshItem {
   float distance;  // from the eye to the centre of its bounds
   float radius;    // of its bounds, world units
   std::size_t order;
+  // Opaque items only: whether the eye is inside its bounds, and where it sorts: for most, the
+  // distance to its bounds; for one around the eye, to its box, so the top of a stack of ground
+  // layers comes first.
+  bool surrounds;
+  float sortDistance;
 };
 
 // A run of mesh items drawn by one instanced call: its instances start at `begin` in the
@@ -113,7 +133,8 @@ struct MeshRun {
   const Material* material;
   const GlMeshCache::Entry* uploaded;
   std::size_t begin, count;
-  float nearest;  // the least distance from the eye to one of its items' bounds
+  float nearest;    // the least sort distance of its items
+  bool surrounds;   // every item has the eye inside its bounds
 };
 
 // Finds the run of each (mesh, material) pair in one pass, runs numbered in the order their
@@ -135,7 +156,7 @@ class MeshRunTable {
       const std::uint32_t run = slots_[at];
       if (run == kEmpty) {
         slots_[at] = static_cast<std::uint32_t>(runs.size());
-        runs.push_back(MeshRun{item.mesh, item.material, item.uploaded, 0, 0, 0.0f});
+        runs.push_back(MeshRun{item.mesh, item.material, item.uploaded, 0, 0, 0.0f, true});
         return slots_[at];
       }
       if (runs[run].mesh == item.mesh && runs[run].material == item.material) return run;
@@ -183,8 +204,10 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(GlRendererSettings settin
   auto font = FontAtlas::Load(settings.fontFile);
   if (auto* error = std::get_if<std::string>(&font)) return Error{*error};
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::move(settings), std::move(std::get<FontAtlas>(font))));
+  auto meshPrograms = GlMeshPrograms::Build();
+  if (auto* error = std::get_if<std::string>(&meshPrograms)) return Error{*error};
+  renderer->meshPrograms_ = std::move(std::get<GlMeshPrograms>(meshPrograms));
   const std::pair<GlProgram*, std::array<std::string_view, 3>> programs[] = {
-      {&renderer->meshProgram_, {"mesh", GlShaders::kMeshVertex, GlShaders::kMeshFragment}},
       {&renderer->overlayProgram_, {"overlay", GlShaders::kOverlayVertex, GlShaders::kOverlayFragment}},
       {&renderer->uiProgram_, {"ui", GlShaders::kUiVertex, GlShaders::kUiFragment}},
   };
@@ -195,9 +218,6 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(GlRendererSettings settin
     program->Use();
     glUniform1i(program->Uniform("uTexture"), 0);
   }
-  const GlProgram& mesh = renderer->meshProgram_;
-  renderer->meshUniforms_ = {mesh.Uniform("uViewProjection"), mesh.Uniform("uToLight"), mesh.Uniform("uTextureScale"),
-                             mesh.Uniform("uTextureOffset"), mesh.Uniform("uUnlit")};
   renderer->overlayUniforms_ = {renderer->overlayProgram_.Uniform("uViewProjection")};
   renderer->uiUniforms_ = {renderer->uiProgram_.Uniform("uScreen"), renderer->uiProgram_.Uniform("uDepth")};
   return renderer;
@@ -273,6 +293,7 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target) {
 
   if (++frames_ % kSweepEveryFrames == 0) {
     meshes_.Sweep();
+    meshPrograms_.Sweep();
     textures_.Sweep();
     textLayouts_.Sweep();
   }
@@ -298,7 +319,9 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   const std::vector<MeshRenderer*>& renderers = registry->MeshRenderers();
   for (std::size_t order = 0; order < renderers.size(); ++order) {
     const MeshRenderer* renderer = renderers[order];
-    if (!renderer->mesh || !renderer->material || renderer->material->transparent != transparent) continue;
+    if (!renderer->drawn || !renderer->mesh || !renderer->material || renderer->material->transparent != transparent) {
+      continue;
+    }
     // Both the world matrix and the mesh's bounds are cached where they live.
     const Mat4 model = renderer->gameObject().transform().LocalToWorldMatrix();
     const Mesh& mesh = *renderer->mesh;
@@ -309,9 +332,14 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
     if (!uploaded) continue;
 
     const MeshRenderer::ShadingColors& colors = renderer->EffectiveShadingColors();
-    const MeshInstance instance{model, ToVec4(colors.lit), ToVec4(colors.shade), ToVec4(colors.band)};
-    items.push_back(MeshItem{&mesh, renderer->material.get(), uploaded, instance,
-                             glm::distance(centre, view.frame.position), radius, order});
+    const MeshInstance instance{model, ToVec4(colors.lit), ToVec4(colors.shade), ToVec4(colors.band),
+                                renderer->shaderParams};
+    const float distance = glm::distance(centre, view.frame.position);
+    const bool surrounds = distance < radius;
+    const float sortDistance =
+        surrounds ? DistanceToBox(view.frame.position, model, mesh.BoundsMin(), mesh.BoundsMax()) : distance - radius;
+    items.push_back(MeshItem{&mesh, renderer->material.get(), uploaded, instance, distance, radius, order, surrounds,
+                             sortDistance});
   }
   if (items.empty()) return;
 
@@ -324,7 +352,7 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
       return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
     for (std::size_t i = 0; i < items.size(); ++i) {
-      runs.push_back(MeshRun{items[i].mesh, items[i].material, items[i].uploaded, i, 1, items[i].distance});
+      runs.push_back(MeshRun{items[i].mesh, items[i].material, items[i].uploaded, i, 1, items[i].distance, false});
       instances[i] = items[i].instance;
     }
   } else {
@@ -336,16 +364,18 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       itemRuns[i] = scratch_->runTable.RunOf(items[i], runs);
       MeshRun& run = runs[itemRuns[i]];
-      const float nearest = items[i].distance - items[i].radius;
-      run.nearest = run.count == 0 ? nearest : std::min(run.nearest, nearest);
+      run.nearest = run.count == 0 ? items[i].sortDistance : std::min(run.nearest, items[i].sortDistance);
+      run.surrounds = run.surrounds && items[i].surrounds;
       ++run.count;
     }
-    // Nearest run first, so the depth test spares the shading of what it hides. Ties (and
+    // Nearest run first, so the depth test spares the shading of what it hides; what surrounds
+    // the eye (the ground, mostly hidden under everything else) after all the rest. Ties (and
     // coplanar surfaces) keep the order the pairs first showed up in.
     std::vector<std::uint32_t>& renumbered = scratch_->runOrder;
     renumbered.resize(runs.size());
     for (std::uint32_t i = 0; i < runs.size(); ++i) renumbered[i] = i;
     std::sort(renumbered.begin(), renumbered.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (runs[a].surrounds != runs[b].surrounds) return runs[b].surrounds;
       return runs[a].nearest != runs[b].nearest ? runs[a].nearest < runs[b].nearest : a < b;
     });
     std::size_t next = 0;
@@ -366,22 +396,25 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
                GL_STREAM_DRAW);
 
-  meshProgram_.Use();
-  glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
   const Vec3 towardsLight = glm::normalize(settings_.towardsLight);
-  glUniform3f(meshUniforms_.toLight, towardsLight.x, towardsLight.y, towardsLight.z);
   SetBlending(transparent);
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
   glActiveTexture(GL_TEXTURE0);
 
+  const GlMeshProgram* current = nullptr;
   for (const MeshRun& run : runs) {
     const Material& material = *run.material;
     const GlMeshCache::Entry& mesh = *run.uploaded;
+    GlMeshProgram* program = meshPrograms_.For(material);
+    if (!program) continue;
+    if (program != current) {
+      program->Use();
+      program->SetView(view.viewProjection, towardsLight, view.frame.position);
+      current = program;
+    }
+    program->SetMaterial(material);
+    if (program->SamplesTexture()) glBindTexture(GL_TEXTURE_2D, textures_.Get(material.MainTexture()));
     material.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(material.MainTexture()));
-    glUniform2f(meshUniforms_.textureScale, material.MainTextureScale().x, material.MainTextureScale().y);
-    glUniform2f(meshUniforms_.textureOffset, material.MainTextureOffset().x, material.MainTextureOffset().y);
-    glUniform1f(meshUniforms_.unlit, material.shading == MaterialShading::Unlit ? 1.0f : 0.0f);
 
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -390,9 +423,10 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
       SetFloatAttribute(3 + column, 4, sizeof(MeshInstance), base + offsetof(MeshInstance, model) + column * sizeof(Vec4));
       glVertexAttribDivisor(3 + column, 1);
     }
-    const std::size_t colours[3] = {offsetof(MeshInstance, lit), offsetof(MeshInstance, shade), offsetof(MeshInstance, band)};
-    for (GLuint i = 0; i < 3; ++i) {
-      SetFloatAttribute(7 + i, 4, sizeof(MeshInstance), base + colours[i]);
+    const std::size_t perInstance[4] = {offsetof(MeshInstance, lit), offsetof(MeshInstance, shade),
+                                        offsetof(MeshInstance, band), offsetof(MeshInstance, params)};
+    for (GLuint i = 0; i < 4; ++i) {
+      SetFloatAttribute(7 + i, 4, sizeof(MeshInstance), base + perInstance[i]);
       glVertexAttribDivisor(7 + i, 1);
     }
     const auto count = static_cast<GLsizei>(run.count);

@@ -12,6 +12,7 @@
 #include "engine/math/Vec.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlMeshPrograms.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -43,9 +44,11 @@ struct GlFrameCounts {
   int uiQuads = 0;
 };
 
-/// Draws a scene with OpenGL ES 3.0: opaque meshes with toon shading (identical mesh and material
-/// drawn instanced, the draw nearest the eye first; renderers outside the view skipped), the sky behind them, blob shadows, transparent meshes far to near, then ribbons, text
-/// meshes, sprites and particles far to near, and last the UI canvases. Everything is seen from
+/// Draws a scene with OpenGL ES 3.0: opaque meshes with toon shading or their material's own
+/// shader (identical mesh and material drawn instanced, the draw nearest the eye first and what
+/// surrounds the eye, as the ground, last; renderers outside the view skipped), the sky behind
+/// them, blob shadows, transparent meshes far to near, then ribbons, text meshes, sprites and
+/// particles far to near, and last the UI canvases. Everything is seen from
 /// the scene's main camera, whose background colour is the sky; without one only the sky and the
 /// UI are drawn. What a frame builds (draw lists, vertices, laid-out texts, uniform locations) is
 /// kept for the next, so a steady frame makes no heap allocations of its own. Needs a current GL
@@ -68,9 +71,6 @@ class GlRenderer {
   struct View;
   struct FrameScratch;
   // Uniform locations, looked up once when the programs are built.
-  struct MeshUniforms {
-    GLint viewProjection = -1, toLight = -1, textureScale = -1, textureOffset = -1, unlit = -1;
-  };
   struct OverlayUniforms {
     GLint viewProjection = -1;
   };
@@ -88,10 +88,9 @@ class GlRenderer {
 
   GlRendererSettings settings_;
   FontAtlas font_;
-  GlProgram meshProgram_;
+  GlMeshPrograms meshPrograms_;
   GlProgram overlayProgram_;
   GlProgram uiProgram_;
-  MeshUniforms meshUniforms_;
   OverlayUniforms overlayUniforms_;
   UiUniforms uiUniforms_;
   GlMeshCache meshes_;

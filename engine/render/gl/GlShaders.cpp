@@ -2,7 +2,18 @@
 
 namespace engine::GlShaders {
 
-const std::string_view kMeshVertex = R"(#version 300 es
+std::string MeshSource(std::string_view stage, bool textured, bool unlit) {
+  std::string source = "#version 300 es\n";
+  if (textured) source += "#define TEXTURED\n";
+  if (unlit) source += "#define UNLIT\n";
+  source += stage;
+  return source;
+}
+
+// Built as four programs: with TEXTURED defined the main texture is sampled (a plain material
+// skips the fetch, the dearest step of a pixel on this pipeline), with UNLIT the lit colour is
+// drawn as it is. The colours are the instance's own, so they pass flat: nothing to interpolate.
+const std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -14,48 +25,65 @@ layout(location = 7) in vec4 aLit;
 layout(location = 8) in vec4 aShade;
 layout(location = 9) in vec4 aBand;
 uniform mat4 uViewProjection;
+#ifdef TEXTURED
 uniform vec2 uTextureScale;
 uniform vec2 uTextureOffset;
-out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLit;
-out vec4 vShade;
-out vec4 vBand;
+#endif
+#ifndef UNLIT
+out vec3 vNormal;
+flat out vec4 vShade;
+flat out vec4 vBand;
+#endif
+flat out vec4 vLit;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#ifndef UNLIT
   // The inverse transpose of rotation * scale, without inverting: divide by the squared scales.
   vec3 squaredScale = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
   vNormal = mat3(model) * (aNormal / max(squaredScale, vec3(1e-12)));
-  vUv = aUv * uTextureScale + uTextureOffset;
-  vLit = aLit;
   vShade = aShade;
   vBand = aBand;
+#endif
+#ifdef TEXTURED
+  vUv = aUv * uTextureScale + uTextureOffset;
+#endif
+  vLit = aLit;
   gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 
-const std::string_view kMeshFragment = R"(#version 300 es
+const std::string_view kMeshFragment = R"(
 precision highp float;
-in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vLit;
-in vec4 vShade;
-in vec4 vBand;
 uniform sampler2D uTexture;
+#endif
+#ifndef UNLIT
+in vec3 vNormal;
+flat in vec4 vShade;
+flat in vec4 vBand;
 uniform vec3 uToLight;
-uniform float uUnlit;
+#endif
+flat in vec4 vLit;
 out vec4 fragColor;
 // Facing below kShadeEdge is in shade, above kLitEdge lit, the narrow band between.
 const float kShadeEdge = 0.0;
 const float kLitEdge = 0.16;
 void main() {
+#ifdef UNLIT
+  vec4 color = vLit;
+#else
   float facing = dot(normalize(vNormal + vec3(0.0, 1e-6, 0.0)), uToLight);
   float smoothing = fwidth(facing) * 0.75 + 1e-4;  // about a pixel, so the edges do not crawl
   float band = smoothstep(kShadeEdge - smoothing, kShadeEdge + smoothing, facing);
   float lit = smoothstep(kLitEdge - smoothing, kLitEdge + smoothing, facing);
   vec4 color = mix(mix(vShade, vBand, band), vLit, lit);
-  color = mix(color, vLit, uUnlit);
-  fragColor = color * texture(uTexture, vUv);
+#endif
+#ifdef TEXTURED
+  color *= texture(uTexture, vUv);
+#endif
+  fragColor = color;
 }
 )";
 

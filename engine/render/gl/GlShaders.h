@@ -1,15 +1,20 @@
 #pragma once
+#include <string>
 #include <string_view>
 
-// GLSL ES 3.00 sources of the renderer's three programs. Vertex layouts are fixed by explicit
+// GLSL ES 3.00 sources of the renderer's programs. Vertex layouts are fixed by explicit
 // locations that the renderer's vertex structs mirror (see GlVertexFormats.h).
 
 namespace engine::GlShaders {
 
 /// Meshes, instanced: two-band toon shading (lit, band, shade colours per instance) or unlit,
-/// times the main texture.
+/// times the main texture. Without their "#version" line: MeshSource puts it first, followed by
+/// the variant's defines.
 extern const std::string_view kMeshVertex;
 extern const std::string_view kMeshFragment;
+/// The whole source of one variant of a mesh stage: `textured` samples the main texture, `unlit`
+/// draws the lit colour flat.
+std::string MeshSource(std::string_view stage, bool textured, bool unlit);
 
 /// Flat things in the world, batched: ribbons, sprites (rectangle, disc, ring), blob shadows and
 /// particles (soft discs), and distance-field text.

@@ -13,12 +13,14 @@ struct MeshVertex {
   Vec2 uv;
 };
 
-/// One drawn copy of a mesh (locations 3..9): its model matrix and its three toon colours.
+/// One drawn copy of a mesh (locations 3..10): its model matrix, its three toon colours and the
+/// four numbers its renderer hands to a material's own shader.
 struct MeshInstance {
   Mat4 model;
   Vec4 lit;
   Vec4 shade;
   Vec4 band;
+  Vec4 params;
 };
 
 /// What an overlay fragment draws.

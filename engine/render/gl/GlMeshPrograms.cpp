@@ -1,0 +1,77 @@
+#include "engine/render/gl/GlMeshPrograms.h"
+
+#include <utility>
+
+#include "engine/platform/Log.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace engine {
+
+GlMeshProgram::GlMeshProgram(GlProgram program) : program_(std::move(program)) {
+  program_.Use();
+  glUniform1i(program_.Uniform("uTexture"), 0);
+  viewProjection_ = program_.Uniform("uViewProjection");
+  toLight_ = program_.Uniform("uToLight");
+  eye_ = program_.Uniform("uEye");
+  textureScale_ = program_.Uniform("uTextureScale");
+  textureOffset_ = program_.Uniform("uTextureOffset");
+  samplesTexture_ = program_.Uniform("uTexture") >= 0;
+}
+
+void GlMeshProgram::SetView(const Mat4& viewProjection, Vec3 towardsLight, Vec3 eye) const {
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniform3f(toLight_, towardsLight.x, towardsLight.y, towardsLight.z);
+  glUniform3f(eye_, eye.x, eye.y, eye.z);
+}
+
+void GlMeshProgram::SetMaterial(const Material& material) {
+  if (textureScale_ >= 0) glUniform2f(textureScale_, material.MainTextureScale().x, material.MainTextureScale().y);
+  if (textureOffset_ >= 0) glUniform2f(textureOffset_, material.MainTextureOffset().x, material.MainTextureOffset().y);
+  for (const auto& [name, value] : material.Floats()) {
+    auto at = floats_.find(name);
+    if (at == floats_.end()) at = floats_.emplace(name, program_.Uniform(name.c_str())).first;
+    if (at->second >= 0) glUniform1f(at->second, value);
+  }
+}
+
+std::variant<GlMeshPrograms, std::string> GlMeshPrograms::Build() {
+  GlMeshPrograms programs;
+  for (int textured = 0; textured < 2; ++textured) {
+    for (int unlit = 0; unlit < 2; ++unlit) {
+      const std::string name = std::string("mesh") + (textured ? " textured" : "") + (unlit ? " unlit" : "");
+      auto built = GlProgram::Build(name, GlShaders::MeshSource(GlShaders::kMeshVertex, textured, unlit),
+                                    GlShaders::MeshSource(GlShaders::kMeshFragment, textured, unlit));
+      if (auto* error = std::get_if<std::string>(&built)) return *error;
+      programs.builtIn_[textured * 2 + unlit] = std::make_unique<GlMeshProgram>(std::move(std::get<GlProgram>(built)));
+    }
+  }
+  return programs;
+}
+
+GlMeshProgram* GlMeshPrograms::For(const Material& material) {
+  if (!material.shader) {
+    if (!builtIn_[0]) return nullptr;
+    const std::shared_ptr<Texture> texture = material.MainTexture();
+    const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
+    return builtIn_[(textured ? 2 : 0) + (material.shading == MaterialShading::Unlit ? 1 : 0)].get();
+  }
+  const ShaderCode* code = material.shader.get();
+  Custom& custom = custom_[code];
+  // A different source may live at a freed one's address: the weak pointer tells them apart.
+  if (custom.code.lock() == material.shader) return custom.program.get();
+  custom.code = material.shader;
+  custom.program.reset();
+  auto built = GlProgram::Build(code->name, code->vertex, code->fragment);
+  if (auto* error = std::get_if<std::string>(&built)) {
+    Log::Error(*error + "; its meshes are not drawn");
+    return nullptr;
+  }
+  custom.program = std::make_unique<GlMeshProgram>(std::move(std::get<GlProgram>(built)));
+  return custom.program.get();
+}
+
+void GlMeshPrograms::Sweep() {
+  std::erase_if(custom_, [](const auto& entry) { return entry.second.code.expired(); });
+}
+
+}  // namespace engine
