@@ -6,8 +6,13 @@
 #include "content/Tuning.h"
 #include "content/audio/SoundBank.h"
 #include "content/field/FieldBuilder.h"
+#include "content/scene/ActionFraming.h"
+#include "content/scene/BallTemplate.h"
+#include "content/scene/BossBuilder.h"
 #include "content/scene/CameraRig.h"
+#include "content/scene/ChaseRig.h"
 #include "content/scene/Hud.h"
+#include "content/scene/LayerPlan.h"
 #include "content/scene/RunnerBuilder.h"
 #include "content/scene/SceneHelpers.h"
 #include "content/stadium/StadiumBuilder.h"
@@ -16,10 +21,12 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/ShallowJson.h"
 #include "engine/render/LineRenderer.h"
+#include "game/arena/BallSpawner.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/core/PhysicsLayer.h"
 #include "game/core/SaveData.h"
+#include "game/finalhit/AiBoss.h"
 #include "game/path/MoveOnPath.h"
 #include "game/path/PathInput.h"
 #include "game/path/PathValidity.h"
@@ -53,6 +60,7 @@ void ApplyLayers(engine::Scene& scene, const Tuning& tuning) {
 /// The level scene: field, runner, services, cameras and canvas, wired as the game expects.
 void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   ApplyLayers(scene, tuning);
+  ApplyLayerPlan(scene, tuning.Child("physics"));
   const int level = SaveData::Instance()->GetCurrentLevel();
 
   // Services that others reach during their own creation stand first.
@@ -73,8 +81,17 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   FieldObjects field = BuildField(scene, tuning.Child("field"), tuning.Child("tiles"));
   const RunnerObjects runner = BuildRunner(scene, tuning.Child("runner"));
   BuildStadium(scene, tuning.Child("stadium"), *field.playground, *runner.mover);
-  CameraRig cameras = BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, &field.farTouchdown->transform());
+  const BossObjects boss = BuildBoss(scene, tuning.Child("boss"), tuning.Child("characters").Child("boss"),
+                                     field.farTouchdown->transform().Position());
+  BuildBallScaler(scene, tuning.Child("finalHit"), *runner.root);
+  CameraRig cameras = BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, *boss.pelvis);
+  boss.boss->bossCamera = cameras.boss;
   ShakeCameraWithRunner(runner, *cameras.action, tuning.Child("runner"));
+  // The chase: its framing takes the action camera with its shake, and the chasers stand on the turf.
+  BuildActionFraming(scene, tuning.Child("chase").Child("camera"), *cameras.action, *runner.mover);
+  const float surfaceY = tuning.Child("field").Float("surfaceHeight");
+  BuildChaseRig(scene, tuning.Child("chase"), tuning.Child("characters").Child("chaser"), surfaceY,
+                tuning.Child("field").Float("width"));
   HudObjects hud = BuildHud(scene, tuning.Child("ui"), level);
 
   auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();
@@ -99,6 +116,7 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
 
   engine::GameObject* levelObject = scene.CreateObject("LevelManager");
   auto* manager = levelObject->AddComponent<LevelManager>();
+  levelObject->AddComponent<BallSpawner>()->ballPrefab = MakeBallTemplate(tuning.Child("balls"), surfaceY);
   manager->playgroundPrefab = field.playground;
   manager->WinCondition = field.winTrigger;
   manager->PathTutorial = hud.pathTutorial;

@@ -37,4 +37,14 @@ HumanoidPose Mirror(const HumanoidPose& pose) {
   return out;
 }
 
+HumanoidPose Turned(const HumanoidPose& pose, float yawDegrees) {
+  // Every other bone hangs from the pelvis, so turning the pelvis about the model's origin turns
+  // the whole figure.
+  const engine::Quat turn = engine::AngleAxis(yawDegrees, {0.0f, 1.0f, 0.0f});
+  HumanoidPose out = pose;
+  out.pelvisPosition = engine::Rotate(turn, pose.pelvisPosition);
+  out[Bone::Pelvis] = turn * pose[Bone::Pelvis];
+  return out;
+}
+
 }  // namespace content

@@ -37,4 +37,8 @@ HumanoidPose Blend(const HumanoidPose& a, const HumanoidPose& b, float t);
 /// dodge left.
 HumanoidPose Mirror(const HumanoidPose& pose);
 
+/// The same pose turned `yawDegrees` about the model's vertical (positive turns +z towards +x):
+/// for a figure whose model is itself turned the other way, as the chasers' are.
+HumanoidPose Turned(const HumanoidPose& pose, float yawDegrees);
+
 }  // namespace content

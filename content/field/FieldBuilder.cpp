@@ -83,6 +83,23 @@ engine::GameObject* MakeGroundPiece(engine::Scene& scene, const char* name, engi
   return piece;
 }
 
+/// A wall along one sideline on the layer "Border", invisible and solid to nothing: only the
+/// runner's border probe looks for it. Long enough for the longest field and both zones.
+void MakeBorder(engine::Scene& scene, const char* name, engine::Transform* parent, float x, float surfaceHeight,
+                const Tuning& border, int borderLayer) {
+  const float thickness = border.Float("thickness", 0.05, 10.0);
+  const float height = border.Float("height", 0.1, 50.0);
+  const float depth = border.Float("depth", 0.0, 10.0);  // below the turf, so the probe at its level hits
+  const float nearZ = kStartLineZ - kTouchdownDepth;
+  const float farZ = kStartLineZ + kSection * static_cast<float>(kMostSections) + kTouchdownDepth;
+  engine::GameObject* wall = scene.CreateObject(name, parent);
+  wall->layer = borderLayer;
+  wall->transform().localPosition = {x + (x < 0.0f ? -thickness : thickness) / 2.0f, surfaceHeight, (nearZ + farZ) / 2.0f};
+  auto* collider = wall->AddComponent<engine::BoxCollider>();
+  collider->size = {thickness, height + depth, farZ - nearZ};
+  collider->center = {0.0f, (height - depth) / 2.0f, 0.0f};
+}
+
 engine::GameObject* MakeFlat(engine::Scene& scene, const char* name, engine::Transform* parent, engine::Vec3 position,
                              engine::Vec2 size, float lift, std::shared_ptr<engine::Material> material,
                              bool active = true) {
@@ -98,6 +115,7 @@ engine::GameObject* MakeFlat(engine::Scene& scene, const char* name, engine::Tra
 FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning& tiles) {
   const int groundLayer = RequireLayer(scene, "Ground", field);
   const int tileLayer = RequireLayer(scene, "Tiles", field);
+  const int borderLayer = RequireLayer(scene, "Border", field);
 
   const int sections = field.Int("sections", 1, kMostSections);
   const float height = field.Float("surfaceHeight", -100.0f, 100.0f);
@@ -142,6 +160,11 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
       {zoneMeshDepth, width}, kZoneLift, ToonMaterial("TouchdownBlue", farZone.Color("lit"), farZone.Color("shade")),
       groundLayer);
   engine::Transform* far = &made.farTouchdown->transform();
+
+  // Just outside both sidelines.
+  const Tuning border = field.Child("border");
+  MakeBorder(scene, "Border_Left", root, -width / 2.0f, height, border, borderLayer);
+  MakeBorder(scene, "Border_Right", root, width / 2.0f, height, border, borderLayer);
 
   // The trigger stays on the default layer: a ray cast for the ground passes through it.
   const float triggerHeight = field.Child("winTrigger").Float("height", 0.5f, 50.0f);

@@ -27,10 +27,12 @@ struct FieldObjects {
 };
 
 /// Builds the field under a new root object "Field": the turf, its section numbers and
-/// highlights, the two touchdown zones, the touchdown trigger, the apron around it and the
-/// multiplier tile template, laid out for the first level until EnvPlayground::FixTransforms runs.
-/// Call it inside the scene's build so nothing wakes early. `field` and `tiles` are the tuning
-/// file's "field" and "tiles" objects; the scene's layer table must name "Ground" and "Tiles".
+/// highlights, the two touchdown zones, the touchdown trigger, the apron around it, the invisible
+/// walls "Border_Left" and "Border_Right" along the sidelines (layer "Border", "field.border") and
+/// the multiplier tile template, laid out for the first level until EnvPlayground::FixTransforms
+/// runs. Call it inside the scene's build so nothing wakes early. `field` and `tiles` are the
+/// tuning file's "field" and "tiles" objects; the scene's layer table must name "Ground",
+/// "Tiles" and "Border".
 /// Throws TuningError naming the file and key of a missing or malformed value.
 FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning& tiles);
 

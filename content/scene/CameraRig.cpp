@@ -31,7 +31,7 @@ engine::VirtualCamera* MakeVirtualCamera(engine::Scene& scene, const Tuning& tun
 }  // namespace
 
 CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Transform& runner,
-                         engine::Transform* tilesAnchor) {
+                         engine::Transform& bossPelvis) {
   engine::GameObject* main = scene.CreateObject("Main Camera");
   main->tag = "MainCamera";
   auto* lens = main->AddComponent<engine::Camera>();
@@ -53,7 +53,8 @@ CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Tr
   rig.event = MakeVirtualCamera(scene, cameras.Child("event"), "EventCamera", &runner, &runner);
   rig.win = MakeVirtualCamera(scene, cameras.Child("win"), "WinCamera", &runner, &runner);
   rig.shot = MakeVirtualCamera(scene, cameras.Child("shot"), "ShootCamera", &runner, &runner);
-  rig.postLevel = MakeVirtualCamera(scene, cameras.Child("postLevel"), "PostLevelCamera", tilesAnchor, tilesAnchor);
+  rig.postLevel = MakeVirtualCamera(scene, cameras.Child("postLevel"), "PostLevelCamera", &bossPelvis, &bossPelvis);
+  rig.boss = MakeVirtualCamera(scene, cameras.Child("boss"), "BossCamera", &bossPelvis, &bossPelvis);
   return rig;
 }
 

@@ -12,13 +12,16 @@ struct CameraRig {
   engine::VirtualCamera* event = nullptr;
   engine::VirtualCamera* win = nullptr;
   engine::VirtualCamera* shot = nullptr;
-  engine::VirtualCamera* postLevel = nullptr;
+  engine::VirtualCamera* postLevel = nullptr;  // over the tiles, following the boss's slide
+  engine::VirtualCamera* boss = nullptr;       // beside and behind the boss as he flies
   engine::GameObject* pathAnchor = nullptr;  // glides after the finger while a route is drawn
 };
 
 /// Builds the main camera ("MainCamera") and the virtual cameras around `runner`, framed for a
-/// portrait phone from the "cameras" tuning. `tilesAnchor` is what the post-level camera frames.
+/// portrait phone from the "cameras" tuning. `bossPelvis` (the boss's ragdoll root) is what the
+/// boss's own camera ("BossCamera") and the post-level camera follow and look at, so they keep
+/// him in view as he flies and slides over the tiles.
 CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Transform& runner,
-                         engine::Transform* tilesAnchor);
+                         engine::Transform& bossPelvis);
 
 }  // namespace content

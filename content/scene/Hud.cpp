@@ -6,6 +6,8 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/DisableOnTouch.h"
+#include "game/finalhit/FinalBossUI.h"
+#include "game/finalhit/FinalHitCountdown.h"
 #include "game/finalhit/UIResultVFX.h"
 #include "game/path/UIManager.h"
 
@@ -37,6 +39,42 @@ engine::GameObject& Panel(engine::Scene& scene, const char* name, engine::Transf
   TextElement(scene, "Title", &object.transform(), {0.5f, 0.62f}, {0.0f, 0.0f}, panel.String("title"), 40.0f,
               panel.Color("titleColor"));
   object.SetActive(false);
+  return object;
+}
+
+/// The final-hit panel: the tap prompt (its title), beating, over a bar that runs out with the
+/// tap window. FinalBossUI opens the window when the HUD shows the panel.
+engine::GameObject& FinalHitPanel(engine::Scene& scene, engine::Transform* parent, const Tuning& panel) {
+  engine::GameObject& object = Panel(scene, "FinalBossPanel", parent, panel);
+  // Low on the screen, under the thumb and clear of the runner and the boss in the shot's view.
+  engine::Transform* prompt = object.transform().Find("Title");
+  prompt->gameObject().GetComponent<engine::RectTransform>()->SetAnchor(panel.Vec2("promptAnchor", 0.0, 1.0));
+  const Tuning countdown = panel.Child("countdown");
+  const engine::Vec2 size = countdown.Vec2("size", 20.0, 1000.0);
+  const float inset = countdown.Float("inset", 0.0, size.y / 2.0 - 1.0);
+  engine::GameObject& track = MakeUiElement(scene, "Countdown", &object.transform(), countdown.Vec2("anchor", 0.0, 1.0),
+                                            size);
+  auto* trackImage = track.AddComponent<engine::UIImage>();
+  trackImage->color = countdown.Color("track");
+  trackImage->cornerRadius = size.y / 2.0f;
+  // Left-pivoted inside the track, so the bar runs out towards its left end.
+  engine::GameObject& bar = MakeUiElement(scene, "Fill", &track.transform(), {0.0f, 0.5f},
+                                          {size.x - 2.0f * inset, size.y - 2.0f * inset}, {inset, 0.0f});
+  auto* barRect = bar.GetComponent<engine::RectTransform>();
+  barRect->pivot = {0.0f, 0.5f};
+  auto* barImage = bar.AddComponent<engine::UIImage>();
+  barImage->cornerRadius = size.y / 2.0f - inset;
+
+  auto* timer = object.AddComponent<FinalHitCountdown>();
+  timer->fill = barRect;
+  timer->fillImage = barImage;
+  timer->prompt = prompt;
+  timer->fullColor = countdown.Color("full");
+  timer->emptyColor = countdown.Color("empty");
+  barImage->color = timer->fullColor;
+  timer->beatScale = countdown.Float("beatScale", 0.0, 0.5);
+  timer->beatsPerSecond = countdown.Float("beatsPerSecond", 0.0, 10.0);
+  object.AddComponent<FinalBossUI>();
   return object;
 }
 
@@ -84,7 +122,7 @@ HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level) {
   AddText(amount, "0", 52.0f, ui.Color("coinsColor"));
 
   engine::GameObject& lose = Panel(scene, "LosePanel", root, ui.Child("losePanel"));
-  engine::GameObject& finalHit = Panel(scene, "FinalBossPanel", root, ui.Child("finalHitPanel"));
+  engine::GameObject& finalHit = FinalHitPanel(scene, root, ui.Child("finalHitPanel"));
 
   hud.pathTutorial = &Tutorial(scene, "PathTutorial", root, ui.Child("pathTutorial"), "Path");
   hud.actionTutorial = &Tutorial(scene, "ActionTutorial", root, ui.Child("actionTutorial"), "Action");

@@ -12,8 +12,9 @@ struct HudObjects {
 };
 
 /// Builds the screen interface for `level`: the HUD, the path error message (transparent), the
-/// win panel with its coin display, the lose and final-hit panels and the two tutorial overlays,
-/// with the UIManager wired to them.
+/// win panel with its coin display, the lose panel, the final-hit panel (FinalBossUI, its tap
+/// prompt and the countdown bar of the tap window) and the two tutorial overlays, with the
+/// UIManager wired to them.
 HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level);
 
 }  // namespace content

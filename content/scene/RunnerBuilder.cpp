@@ -10,10 +10,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/player/MoveRestrics.h"
 #include "game/player/PlayerActionArea.h"
 #include "game/player/PlayerAnimationEvents.h"
 #include "game/player/PlayerAnimator.h"
+#include "game/player/PlayerCollisions.h"
 #include "game/player/PlayerCommand.h"
+#include "game/player/PlayerControls.h"
 #include "game/player/PlayerForward.h"
 #include "game/player/PlayerVFX.h"
 #include "game/player/TrailInput.h"
@@ -89,9 +92,11 @@ engine::SpriteRenderer& BuildMarker(engine::Scene& scene, engine::Transform& bod
   return *sprite;
 }
 
-/// A solid capsule round the figure on a kinematic body, so the chasers' bodies meet it.
+/// A solid capsule round the figure on a kinematic body, so the chasers' bodies meet it; its
+/// contacts (a chaser, the touchdown, a ball) are the runner's.
 void BuildBodyCollider(engine::Scene& scene, engine::Transform& body, const Tuning& collider, int layer) {
   engine::GameObject* object = scene.CreateObject("BodyCollider", &body);
+  object->AddComponent<PlayerCollisions>();
   object->layer = layer;
   auto* capsule = object->AddComponent<engine::CapsuleCollider>();
   capsule->radius = collider.Float("radius", 0.05, 2.0);
@@ -100,6 +105,16 @@ void BuildBodyCollider(engine::Scene& scene, engine::Transform& body, const Tuni
   auto* rigidbody = object->AddComponent<engine::Rigidbody>();
   rigidbody->isKinematic = true;
   rigidbody->useGravity = false;
+}
+
+/// The ragdoll's owner on the top object: the figure's pelvis, its loose pieces, its marker.
+void BuildControls(engine::GameObject& top, const HumanoidRig& rig, engine::GameObject& marker) {
+  auto* controls = top.AddComponent<PlayerControls>();
+  controls->Pelvis = rig.bones.pelvis->gameObject().GetComponent<engine::Rigidbody>();
+  for (engine::GameObject* piece : rig.clothing) {
+    if (auto* body = piece->GetComponent<engine::Rigidbody>()) controls->PlayerClothParts.emplace_back(body);
+  }
+  controls->PlayerIndicatorSprite = &marker;
 }
 
 }  // namespace
@@ -150,6 +165,11 @@ RunnerObjects BuildRunner(engine::Scene& scene, const Tuning& runner) {
     vfx->PlayLandSmokes();
   };
   built.animator = player->AddComponent<PlayerAnimator>();
+  const int border = scene.NameToLayer("Border");
+  if (border < 0) throw TuningError(runner.FileName() + ": the runner's border probe needs the layer \"Border\" in \"layers\"");
+  auto* probe = player->AddComponent<MoveRestrics>();
+  probe->borderOffset = runner.Float("borderOffset", 0.0, 20.0);
+  probe->Mask = 1u << border;
 
   auto* command = built.root->AddComponent<PlayerCommand>();
   command->onSpeedBurst = [vfx](bool on) {
@@ -159,6 +179,7 @@ RunnerObjects BuildRunner(engine::Scene& scene, const Tuning& runner) {
   area->AreaSprite = &markerSprite;
   area->EmptyArea = marker.Color("empty");
   area->DangerArea = marker.Color("danger");
+  BuildControls(*built.root, rig, markerSprite.gameObject());
 
   built.swipes = scene.CreateObject("TrailInput")->AddComponent<TrailInput>();
   built.swipes->SetEnabled(false);  // the Action phase switches it on

@@ -19,10 +19,11 @@ struct RunnerObjects {
 };
 
 /// Builds the runner from the "runner" tuning, standing at its start and facing +z:
-/// "Runner" (PlayerForward, PlayerAnimator, PlayerCommand, PlayerActionArea; the object the path
-/// motion carries) > "PlayerBody" > the animated figure
-/// (Animator, PlayerAnimationEvents, the pelvis tagged "PlayerPelvis", a football in the right
-/// hand), the body collider on a kinematic body, the marker under his feet and his effects.
+/// "Runner" (PlayerForward, PlayerAnimator, MoveRestrics probing for the layer "Border",
+/// PlayerCommand, PlayerActionArea, PlayerControls with the ragdoll; the object the path motion
+/// carries) > "PlayerBody" > the animated figure (Animator, PlayerAnimationEvents, the pelvis
+/// tagged "PlayerPelvis", a football in the right hand), the body collider on a kinematic body
+/// ("BodyCollider", PlayerCollisions), the marker under his feet ("ActionArea") and his effects.
 RunnerObjects BuildRunner(engine::Scene& scene, const Tuning& runner);
 
 /// Gives `camera` the hand-held shake that the runner's moves silence.

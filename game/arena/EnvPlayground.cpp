@@ -7,12 +7,15 @@
 #include "engine/render/TextMesh.h"
 #include "game/arena/EnvPlatfroms.h"
 #include "game/arena/PostLevelGroundMult.h"
+#include "game/finalhit/AiBoss.h"
 #include "game/path/PathValidity.h"
 
 namespace {
 
 // The far zone's centre lies half its depth beyond the field's end.
 constexpr float kFarZoneCentreBeyondFieldEnd = 9.0f;
+// The boss's place beyond the far zone's centre, world units along z.
+constexpr float kBossBeyondTouchdown = 6.0f;
 
 /// "01" .. "09", then "10" and on.
 std::string SectionLabel(int number) {
@@ -109,8 +112,12 @@ void EnvPlayground::FixPostLevel(int Count, engine::Vec3 firstSectionPosition) {
     if (stands) stands->PlaceSpectators(Count, orangeTouchdown.Get(), lastTile);
   }
 
-  // Still to come here, once the boss is part of the game: the boss moved 6 units beyond the
-  // far zone.
+  // The boss waits at the back of the far zone, at his own height, in front of the first tile.
+  if (AiBoss* boss = AiBoss::Existing()) {
+    const engine::Vec3 zone = blueTouchdown->Position();
+    const float height = boss->transform().Position().y;
+    boss->transform().SetPosition({zone.x, height, zone.z + kBossBeyondTouchdown});
+  }
 
   for (std::size_t i = 0; i < postLevelRenderers.size(); ++i) {
     const engine::Rgba color = postLevelGradient.Evaluate(static_cast<float>(i) * kGradientStepPerTile);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/GameEvents.h"
+#include "game/ai/AiData.h"
+#include "game/arena/BallSpawner.h"
 #include "game/arena/EnvPlayground.h"
 #include "game/arena/VfxManager.h"
 #include "game/audio/AudioManager.h"
@@ -12,6 +14,7 @@
 
 void LevelManager::Awake() {
   Singleton::Awake();
+  balllSpawner = GetComponent<BallSpawner>();
   BindMessage("FailWithDelay", [this] { FailWithDelay(); });
   BindMessage("Restart", [this] { Restart(); });
 }
@@ -24,6 +27,9 @@ void LevelManager::StartLevel() {
   const int level = SaveData::Instance()->GetCurrentLevel();
   engine::GameEvents::Emit("LevelStart", {{"level", level}});
   if (playgroundPrefab) playgroundPrefab->FixTransforms(SaveData::Instance()->GetCurrentLevel());
+  // The chasers first: the balls are laid beside the roster the level's group has just filled.
+  AiData::Instance()->SetupAi(SaveData::Instance()->GetCurrentLevel());
+  if (balllSpawner) balllSpawner->SpawnBalls(SaveData::Instance()->GetCurrentLevel());
   MoveOnPath::Instance()->SetupPlayer(LevelPlayerData());
   GameRunning = true;
   PhaseSwitcher::Instance()->StartPathPhase();
@@ -41,6 +47,7 @@ void LevelManager::FailWithDelay() { ShowLoss(); }
 
 void LevelManager::ShowLoss() {
   if (WinCondition) WinCondition->SetActive(false);
+  AiData::Instance()->DisableAi();
   VfxManager::Instance()->PlaySpectatorsEvent();
   UIManager::Instance()->BringUpLosePanel();
   Invoke("Restart", kFailReloadSeconds);
@@ -55,6 +62,7 @@ void LevelManager::WinLevel(std::int32_t postLevelGroundMult) {
 }
 
 void LevelManager::InitFinalHit() {
+  AiData::Instance()->DisableAi();
   PhaseSwitcher::Instance()->FinalHitPhase();
   VfxManager::Instance()->PlaySpectatorsEvent();
 }

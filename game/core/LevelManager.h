@@ -6,11 +6,13 @@
 #include "game/core/PlayerData.h"
 #include "game/core/Singleton.h"
 
+class BallSpawner;
 class EnvPlayground;
 
-/// Owns the life of one level: sets it up before the first frame for the saved level number,
-/// keeps `GameRunning`, and ends it by failure or win, each ending showing its panel and
-/// reloading the scene after a fixed delay (only a win advances the saved level first).
+/// Owns the life of one level: sets it up before the first frame for the saved level number
+/// (field, chasers, spare balls, runner), keeps `GameRunning`, and ends it by failure or win,
+/// each ending letting the chasers go, showing its panel and reloading the scene after a fixed
+/// delay (only a win advances the saved level first). Sits on one object with the BallSpawner.
 class LevelManager final : public VarnelUtility::Singleton<LevelManager> {
  public:
   static constexpr float kFailReloadSeconds = 2.0f;       // lose panel to reload
@@ -30,13 +32,18 @@ class LevelManager final : public VarnelUtility::Singleton<LevelManager> {
   /// The runner's speeds, the same on every level.
   static PlayerData LevelPlayerData() { return PlayerData(8.0f, 10.0f, 1.5f, 0.4f); }
 
+  /// Sets the level up, in this order: "Ambient", time scale 1, the field, the level's chasers
+  /// and their preset (AiData), the balls beside them, the runner's speeds, `GameRunning`, the
+  /// Path phase.
   void StartLevel();
-  /// The runner was caught: by a chaser (false) or by the boss (true).
+  /// The runner was caught: by a chaser (false: the chasers let go, the lose panel shows and the
+  /// scene reloads 2 game seconds later) or by the boss (true: all that 1 game second later).
   void FailLevel(bool deathByFinalBoss);
   void FailWithDelay();
   /// The boss rests on the tile of multiplier `postLevelGroundMult`.
   void WinLevel(std::int32_t postLevelGroundMult);
-  /// The runner entered the touchdown trigger.
+  /// The runner entered the touchdown trigger: the chasers let go, the final hit begins, the
+  /// crowd reacts.
   void InitFinalHit();
   /// Reloads the level scene.
   void Restart();
@@ -47,4 +54,6 @@ class LevelManager final : public VarnelUtility::Singleton<LevelManager> {
 
  private:
   void ShowLoss();
+
+  engine::Ref<BallSpawner> balllSpawner;  // on this object, found at creation
 };

@@ -44,9 +44,10 @@ class StateHash {
   std::uint64_t value = 14695981039346656037ull;
 };
 
-/// One run of the level scene from load to the end of the drawn route: a curving route into the
-/// touchdown zone, the tutorial's freeze dismissed, the whole run, and a second of the reopened
-/// Path phase.
+/// One run of the level scene from load to the run's end: a curving route into the touchdown
+/// zone, the tutorial's freeze dismissed, the run among the chasers until it is caught, scores or
+/// runs out, and a second after that (a fall as a ragdoll, the final hit's start, or the reopened
+/// Path phase).
 class PlayThrough final : public testing_support::LevelFixture {
  public:
   PlayThrough() : LevelFixture(1) {
@@ -67,10 +68,11 @@ class PlayThrough final : public testing_support::LevelFixture {
     Stroke(route);
     StepSeconds(3.0f);
     Tap();  // the run's tutorial
-    for (int frame = 0; frame < 60 * 30 && Events("PathEnd").empty(); ++frame) StepFrames(1);
+    const auto endings = [this] { return Events("PathEnd").size() + Events("Fail").size() + Events("Touchdown").size(); };
+    for (int frame = 0; frame < 60 * 30 && endings() == 0; ++frame) StepFrames(1);
     StepSeconds(1.0f);
     runStarts = Events("RunStart").size();
-    pathEnds = Events("PathEnd").size();
+    runEndings = endings();
 
     StateHash hash;
     EXPECT_EQ(eventTimes.size(), events.size());
@@ -90,7 +92,7 @@ class PlayThrough final : public testing_support::LevelFixture {
   }
 
   std::size_t runStarts = 0;
-  std::size_t pathEnds = 0;
+  std::size_t runEndings = 0;
 
  private:
   void TestBody() override {}
@@ -106,7 +108,7 @@ std::string Hex(std::uint64_t value) {
 
 // When the game's behaviour changes on purpose, this value changes with it: put in the hash the
 // failure prints, and say in the commit message what changed and why.
-constexpr std::uint64_t kPinnedHash = 0x767e60e55f22d2b1ull;
+constexpr std::uint64_t kPinnedHash = 0xfcd7dcbf0ea40340ull;
 
 TEST(DeterminismPlayThrough, TheSameScriptedRunHashesTheSameTwiceInOneProcessAndMatchesThePin) {
   std::uint64_t first = 0;
@@ -114,7 +116,7 @@ TEST(DeterminismPlayThrough, TheSameScriptedRunHashesTheSameTwiceInOneProcessAnd
     PlayThrough run;
     first = run.Play();
     ASSERT_EQ(run.runStarts, 1u);
-    ASSERT_EQ(run.pathEnds, 1u) << "the route must be run to its end";
+    ASSERT_EQ(run.runEndings, 1u) << "the run must come to one end: caught, scored or run out";
   }
   std::uint64_t second = 0;
   {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlaySupport.h"
+#include "content/LevelScene.h"
 
 namespace {
 
@@ -16,13 +17,19 @@ using play_tests::TempFolder;
 class LevelPlayThrough : public ::testing::Test {
  protected:
   /// Runs the program on `script` with fresh preferences (or `level`), returning its events.
-  std::vector<nlohmann::json> Play(const std::string& script, int level = 0, int frames = 6000) {
+  /// `content`, when given, is the tuning file the program plays instead of its own.
+  std::vector<nlohmann::json> Play(const std::string& script, int level = 0, int frames = 6000,
+                                   const std::string& content = {}) {
     std::vector<std::string> args = {"--headless", "--events", "--prefs", (folder.Path() / "prefs").string(),
                                      "--frames", std::to_string(frames), "--script",
                                      folder.Write("script.json", script).string()};
     if (level > 0) {
       args.push_back("--level");
       args.push_back(std::to_string(level));
+    }
+    if (!content.empty()) {
+      args.push_back("--content");
+      args.push_back(folder.Write("level.json", content).string());
     }
     run = play_tests::RunEndzone(args, folder);
     std::vector<nlohmann::json> events;
@@ -107,19 +114,36 @@ struct LevelCase {
   int sections;
 };
 
-class EveryLevelPlayThrough : public LevelPlayThrough, public ::testing::WithParamInterface<LevelCase> {};
+class EveryLevelPlayThrough : public LevelPlayThrough, public ::testing::WithParamInterface<LevelCase> {
+ protected:
+  /// The game's own tuning with every chaser of every level blind and standing on the left
+  /// sideline, out of the way of a route up the middle.
+  static std::string ChasersOnTheSideline() {
+    nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
+    const float sideline = -tuning["field"]["width"].get<float>() / 2.0f;
+    for (auto& roster : tuning["chase"]["levels"]) {
+      for (auto& chaser : roster) {
+        chaser["at"][0] = sideline;
+        chaser["SightRange"] = 0.5;
+        chaser["randomPlacementCubeSize"] = 0.0;
+      }
+    }
+    return tuning.dump();
+  }
+};
 
-TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsToItsEnd) {
-  // Level 1 freezes the run for its tutorial until a touch.
+TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsIntoTheTouchdown) {
+  // Level 1 freezes the run for its tutorial until a touch: a swipe up, a jump, which leaves the
+  // run's speed alone.
   const std::string tutorial = GetParam().level == 1
-      ? R"({"waitFor": "Tutorial", "where": {"name": "Action", "shown": true}, "timeout": 5}, {"tap": []},)"
+      ? R"({"waitFor": "Tutorial", "where": {"name": "Action", "shown": true}, "timeout": 5}, {"swipe": "up"},)"
       : "";
   const auto events = Play(R"({"steps": [
       {"wait": 0.3},
       {"draw": ["runner", [0, 10], "touchdown"], "seconds": 1},
       {"waitFor": "RunStart", "timeout": 5},)" + tutorial + R"(
-      {"waitFor": "Phase", "where": {"phase": "Path"}, "timeout": 30}, {"wait": 0.5}]})",
-                           GetParam().level);
+      {"waitFor": "Touchdown", "timeout": 30}, {"wait": 0.3}]})",
+                           GetParam().level, 6000, ChasersOnTheSideline());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Named(events, "LevelStart").at(0)["level"], GetParam().level);
   const auto laidOut = Named(events, "FieldLaidOut");
@@ -139,15 +163,16 @@ TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsToItsEnd) {
   EXPECT_NEAR((*footsteps)["time"].get<double>(), Named(events, "RunStart")[0]["time"].get<double>(), 1e-6)
       << "the steps start with the run";
 
-  // The run ends where the route ends, and the Path phase opens again from there.
-  const auto pathEnd = Named(events, "PathEnd");
-  ASSERT_EQ(pathEnd.size(), 1u);
-  const double runSeconds = pathEnd[0]["time"].get<double>() - Named(events, "RunStart")[0]["time"].get<double>();
+  // The run crosses the whole field into the zone, and the final hit begins on the touchdown.
+  const auto touchdown = Named(events, "Touchdown");
+  ASSERT_EQ(touchdown.size(), 1u);
+  EXPECT_TRUE(Named(events, "PathEnd").empty());
+  const double runSeconds = touchdown[0]["time"].get<double>() - Named(events, "RunStart")[0]["time"].get<double>();
   EXPECT_GT(runSeconds, 10.0 * GetParam().sections / 8.0) << "the whole field at 8 units a second";
   std::vector<std::string> phases;
   for (const auto& phase : Named(events, "Phase")) phases.push_back(phase["phase"]);
-  EXPECT_EQ(phases, (std::vector<std::string>{"Path", "Action", "Path"}));
-  EXPECT_EQ(Named(events, "Phase").back()["time"], pathEnd[0]["time"]) << "the same frame";
+  EXPECT_EQ(phases, (std::vector<std::string>{"Path", "Action", "FinalHit"}));
+  EXPECT_EQ(Named(events, "Phase").back()["time"], touchdown[0]["time"]) << "the same frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelPlayThrough,

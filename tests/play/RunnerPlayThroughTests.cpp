@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ScriptTargets.h"
+#include "game/ai/AiData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/path/MoveOnPath.h"
@@ -24,7 +25,11 @@ class RunnerPlayThrough : public testing_support::LevelFixture {
  protected:
   static constexpr Vec2 kCentre{195.0f, 422.0f};
 
-  explicit RunnerPlayThrough(int level = 2) : LevelFixture(level) { StepFrames(1); }
+  // The runner's own moves: the chasers are off the field.
+  explicit RunnerPlayThrough(int level = 2) : LevelFixture(level) {
+    StepFrames(1);
+    AiData::Instance()->DisableOnTest();
+  }
 
   PlayerForward* forward() { return PhaseSwitcher::Instance()->playerForward.Get(); }
   MoveOnPath* move() { return MoveOnPath::Instance(); }
@@ -129,6 +134,8 @@ TEST_F(RunnerPlayThrough, RightAndLeftSwipesEachDodgeOutAndBackAndReopenTheSwipe
 }
 
 TEST_F(RunnerPlayThrough, AtThePathsEndTheReopenedPathPhaseStandsHimUprightFacingDownTheField) {
+  // Through the zone he would score: its touchdown volume is put away, as a failure puts it away.
+  LevelManager::Instance()->WinCondition->SetActive(false);
   RunTheRoute(RouteIntoTheZone(9.0f));
   ASSERT_TRUE(StepUntil("PathEnd", 1, 15.0f));
   EXPECT_EQ(PhaseSwitcher::Instance()->currentPhase, PhaseSwitcher::Phase::Path);

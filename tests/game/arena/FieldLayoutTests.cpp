@@ -38,6 +38,7 @@ class FieldLayoutTest : public testing_support::SceneFixture {
       events.push_back({std::string(name), fields});
     });
     scene().SetLayerName(8, "Ground");
+    scene().SetLayerName(11, "Border");
     scene().SetLayerName(12, "Tiles");
     const content::Tuning root(json, arena_tests::kTuningFileName);
     scene().Build([&] { field = content::BuildField(scene(), root.Child("field"), root.Child("tiles")); });

@@ -5,6 +5,7 @@
 
 #include "engine/camera/CameraFollowStage.h"
 #include "engine/ui/UIText.h"
+#include "game/ai/AiData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/path/MoveOnPath.h"
@@ -96,7 +97,10 @@ TEST_F(LevelOneTest, AnAcceptedRouteRunsAfterTheBlendAndLevelOneFreezesForTheAct
 
 TEST_F(LevelOneTest, AtThePathsEndThePathPhaseReopensWhereTheRunnerStands) {
   // A route that ends short of the zone after once touching it: the verdict holds from the
-  // zone hit, and the run ends at the last drawn point.
+  // zone hit, and the run ends at the last drawn point. Passing through the zone would score,
+  // so its touchdown volume is put away (as a failure puts it away), and the chasers are off.
+  level()->WinCondition->SetActive(false);
+  AiData::Instance()->DisableOnTest();
   std::vector<Vec2> route = RouteToTouchdown();
   for (int i = 1; i <= 10; ++i) route.push_back({0.0f, 44.0f - 3.0f * i});
   Stroke(route);

@@ -7,7 +7,9 @@
 
 #include "engine/physics/Raycast.h"
 #include "engine/ui/UIText.h"
+#include "game/ai/AiData.h"
 #include "game/camera/CameraFollowPath.h"
+#include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/path/MoveOnPath.h"
 #include "game/path/PathInput.h"
@@ -144,7 +146,10 @@ TEST_F(PathInputTest, ABadStrokeShowsTheMessageButABareTapAfterARunOutIsIgnored)
   EXPECT_GT(MessageAlpha(), 0.95f);
 
   // A route that meets the zone and turns back runs out at z = 14; the level-1 tutorial of the
-  // run is dismissed on the way.
+  // run is dismissed on the way. Through the zone he would score, so its touchdown volume is put
+  // away (as a failure puts it away), and the chasers are off.
+  LevelManager::Instance()->WinCondition->SetActive(false);
+  AiData::Instance()->DisableOnTest();
   Frame({On(TouchPhase::Began, 0.0f, -4.0f)});
   MoveAlong(-4.0f, kZoneZ, 20);
   MoveAlong(41.0f, 14.0f, 10);

@@ -1,0 +1,37 @@
+#pragma once
+#include "content/Tuning.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Vec.h"
+
+class AiBoss;
+class BallScaler;
+
+namespace content {
+
+/// The boss as the level wires him; valid while the scene is built.
+struct BossObjects {
+  engine::GameObject* root = nullptr;   // "Boss": AiBoss; his walks move and turn it
+  AiBoss* boss = nullptr;
+  engine::Transform* pelvis = nullptr;  // the ragdoll's root: his camera and the post-level camera follow it
+  engine::Transform* hitPoint = nullptr;  // the shot's aim, at his chest
+};
+
+/// Builds the boss standing on `standingPoint` (his soles "standLift" above it), facing the
+/// field (-z): "Boss" (AiBoss) > the figure of `look` (the "characters.boss" node) with the
+/// boss's controller, every body of his ragdoll ("totalMassKg" shared as a body's is) on the
+/// layer "Boss", his helmet and shoulder pads (tagged "Cloth") as AiBoss::_clothes, and
+/// "HitPoint" on his chest at "hitPoint" (his spine's space at scale 1). AiBoss's tiles are the
+/// layer "Tiles". His parts do not meet one another (layer "Boss" against itself), so only the
+/// ground can tell him he has landed; under the tile row lies "BossLandingGround", an unseen slab
+/// on "Tiles" ("landingGround") that he slides on between the tiles. His camera belongs to the
+/// camera rig: set AiBoss::bossCamera once it is built. The level's layout moves him to his place
+/// at level start. Throws TuningError for a bad value or a layer missing from the scene's table.
+BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& look, engine::Vec3 standingPoint);
+
+/// The carried ball's growth and flight: BallScaler on "BallScaler", its playerBall the object
+/// named "Ball" below `runner`, its ease "scaleUpType" of `finalHit`. The ball gets a solid
+/// sphere as round as the football is thick: part of the runner's arm while he carries it, its
+/// own once the shot frees it, so it bounces off the boss and the tiles.
+BallScaler& BuildBallScaler(engine::Scene& scene, const Tuning& finalHit, engine::GameObject& runner);
+
+}  // namespace content
