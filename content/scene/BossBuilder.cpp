@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/finalhit/AiBoss.h"
 #include "game/finalhit/BallScaler.h"
+#include "game/finalhit/TileRowCameraTarget.h"
 
 namespace content {
 
@@ -102,6 +103,14 @@ BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& lo
   hitPoint->transform().localPosition = boss.Vec3("hitPoint");
   built.hitPoint = &hitPoint->transform();
   built.pelvis = rig.bones.pelvis;
+
+  auto* cameraTarget = scene.CreateObject("BossCameraTarget")->AddComponent<TileRowCameraTarget>();
+  cameraTarget->followed = rig.bones.pelvis;
+  cameraTarget->rowCentreX = standingPoint.x;  // the row lies straight on from the far zone
+  cameraTarget->pullTowardsRow = boss.Float("cameraPullTowardsRow", 0.0, 1.0);
+  cameraTarget->maxPull = boss.Float("cameraMaxPull", 0.0, 50.0);
+  cameraTarget->transform().SetPosition(cameraTarget->Goal());
+  built.cameraTarget = &cameraTarget->transform();
 
   built.boss = built.root->AddComponent<AiBoss>();
   AiBoss& ai = *built.boss;

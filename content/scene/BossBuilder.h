@@ -12,8 +12,12 @@ namespace content {
 struct BossObjects {
   engine::GameObject* root = nullptr;   // "Boss": AiBoss; his walks move and turn it
   AiBoss* boss = nullptr;
-  engine::Transform* pelvis = nullptr;  // the ragdoll's root: his camera and the post-level camera follow it
+  engine::Transform* pelvis = nullptr;  // the ragdoll's root
   engine::Transform* hitPoint = nullptr;  // the shot's aim, at his chest
+  /// What his camera and the post-level camera follow and look at: over his pelvis, pulled
+  /// "cameraPullTowardsRow" of the way across to the tile row's centre line, by at most
+  /// "cameraMaxPull" units (TileRowCameraTarget).
+  engine::Transform* cameraTarget = nullptr;
 };
 
 /// Builds the boss standing on `standingPoint` (his soles "standLift" above it), facing the
@@ -23,8 +27,9 @@ struct BossObjects {
 /// "HitPoint" on his chest at "hitPoint" (his spine's space at scale 1). AiBoss's tiles are the
 /// layer "Tiles". His parts do not meet one another (layer "Boss" against itself), so only the
 /// ground can tell him he has landed; under the tile row lies "BossLandingGround", an unseen slab
-/// on "Tiles" ("landingGround") that he slides on between the tiles. His camera belongs to the
-/// camera rig: set AiBoss::bossCamera once it is built. The level's layout moves him to his place
+/// on "Tiles" ("landingGround") that he slides on between the tiles. "BossCameraTarget" is the
+/// point his cameras should follow. His camera belongs to the camera rig: set AiBoss::bossCamera
+/// once it is built. The level's layout moves him to his place
 /// at level start. Throws TuningError for a bad value or a layer missing from the scene's table.
 BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& look, engine::Vec3 standingPoint);
 

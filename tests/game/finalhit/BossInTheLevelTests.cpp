@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/LevelScene.h"
 #include "engine/camera/Camera.h"
@@ -92,18 +93,47 @@ TEST_P(BossPlacementTest, HeStandsOnTheFarZoneSixUnitsBeyondItsCentreInFrontOfTh
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossPlacementTest, ::testing::Values(1, 2, 3));
 
-TEST_F(BossInTheLevelTest, HisCamerasFollowHisPelvisAndTheRunnersBallIsTheOneThatFlies) {
+// His cameras follow a point over his pelvis pulled across towards the row's centre line,
+// where the tiles' numbers are: half the way when he stands a little aside, so he rests beside
+// his number on screen, and no more than the tuned cap when he stands far out, so he stays in
+// the picture himself.
+TEST_F(BossInTheLevelTest, HisCamerasFollowHimTowardsTheRowsNumbersAndTheRunnersBallIsTheOneThatFlies) {
   engine::VirtualCamera* own = Camera("BossCamera");
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(Boss().bossCamera.Get(), own);
   EXPECT_EQ(own->Priority(), 0) << "out of the way until the shot raises it";
-  const engine::Transform* pelvis = &Boss().pelvis->transform();
-  EXPECT_EQ(own->follow.Get(), pelvis);
-  EXPECT_EQ(own->lookAt.Get(), pelvis);
+  engine::GameObject* targetObject = scene().Find("BossCameraTarget");
+  ASSERT_NE(targetObject, nullptr);
+  const engine::Transform* target = &targetObject->transform();
+  EXPECT_EQ(own->follow.Get(), target);
+  EXPECT_EQ(own->lookAt.Get(), target);
   engine::VirtualCamera* postLevel = PhaseSwitcher::Instance()->postLevelCamera.Get();
   ASSERT_NE(postLevel, nullptr);
-  EXPECT_EQ(postLevel->follow.Get(), pelvis) << "it rides along over the tiles as he slides";
-  EXPECT_EQ(postLevel->lookAt.Get(), pelvis);
+  EXPECT_EQ(postLevel->follow.Get(), target) << "it rides along over the tiles as he slides";
+  EXPECT_EQ(postLevel->lookAt.Get(), target);
+
+  const float rowX = Layout().PostLevelTiles().front()->transform().Position().x;
+  const nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
+  const float share = tuning["boss"]["cameraPullTowardsRow"].get<float>();
+  const float cap = tuning["boss"]["cameraMaxPull"].get<float>();
+  struct Aside {
+    float walk;   // out from the row's centre line, world units
+    bool capped;  // far enough out for the cap to hold the pull
+  };
+  for (const Aside aside : {Aside{-3.0f, false}, Aside{12.0f, true}}) {
+    SCOPED_TRACE(aside.walk);
+    Boss().AssignFinalPoint({rowX + aside.walk, 0.0f, 0.0f});
+    Boss().MoveBoss();
+    StepSeconds(1.6f);  // up to 15 units at 10 a second
+    const Vec3 pelvis = Boss().pelvis->transform().Position();
+    ASSERT_NEAR(Boss().transform().Position().x, rowX + aside.walk, 0.2f) << "he has walked out to the side";
+    const float towardsRow = rowX - pelvis.x;
+    ASSERT_EQ(std::abs(towardsRow * share) > cap, aside.capped);
+    const float pulled = aside.capped ? std::copysign(cap, towardsRow) : towardsRow * share;
+    EXPECT_NEAR(target->Position().x, pelvis.x + pulled, 1e-3f);
+    EXPECT_NEAR(target->Position().y, pelvis.y, 1e-3f);
+    EXPECT_NEAR(target->Position().z, pelvis.z, 1e-3f);
+  }
 
   BallScaler* scaler = BallScaler::Existing();
   ASSERT_NE(scaler, nullptr);

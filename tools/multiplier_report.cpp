@@ -1,0 +1,325 @@
+// multiplier_report: where the boss comes to rest after the final hit, over many seeded attempts.
+//
+// Each attempt plays the real level scene headless at 60 frames a second: the chasers and the
+// spare balls are taken off the field, the carried ball is grown by the asked number of balls, a
+// straight route is drawn from the runner into the far zone at a seeded x, the runner runs it,
+// and a tap comes a seeded moment into the tap window. The shot, the flight and the rest are the
+// game's own. The report prints a table of the resting multiplier per ball count, so a change to
+// the boss's mass or ragdoll can be judged by the spread it gives over the row; --verbose adds a
+// line per attempt (distance, time to rest, how high he flew, how low any body part dipped).
+//
+//   multiplier_report [--attempts N] [--balls 0,3,7] [--content FILE] [--seed-base S] [--verbose]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/LevelScene.h"
+#include "content/ScriptTargets.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/EventBus.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/RandomGenerator.h"
+#include "game/ai/AiData.h"
+#include "game/arena/CollectableBall.h"
+#include "game/finalhit/AiBoss.h"
+#include "game/finalhit/BallScaler.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kZoneHalfWidthUsed = 14.0f;  // routes enter the far zone within this much of its centre line
+constexpr float kLatestTap = 1.5f;           // real seconds into the 1.65 s window
+
+struct Options {
+  int attempts = 20;
+  std::vector<int> balls{0, 3, 7};
+  std::optional<std::string> contentFile;
+  std::uint64_t seedBase = 1;
+  bool verbose = false;
+};
+
+struct Outcome {
+  int mult = 0;          // 0: no result (the attempt failed on the way)
+  float restZ = 0.0f;    // the pelvis's distance along the row from where he stood, world units
+  float seconds = 0.0f;  // game seconds from the hit to the rest
+  std::string failure;
+};
+
+/// One seeded attempt's choices.
+struct Attempt {
+  int level = 1;
+  float entryX = 0.0f;
+  float tapDelay = 0.0f;
+};
+
+class Game {
+ public:
+  /// The level scene of `level` with the built-in tuning, or with `tuning` (a level.json text).
+  Game(int level, std::uint64_t seed, const std::optional<std::string>& tuning) {
+    runtime_.UsePreferences(&prefs_);
+    prefs_.SetInt("LevelNumber", level);
+    runtime_.random.Seed(seed);
+    runtime_.logSink = [](engine::LogLevel level, std::string_view text) {
+      if (level == engine::LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    };
+    listener_ = runtime_.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
+      events_.push_back({std::string(name), fields});
+    });
+    if (tuning) {
+      // Each runtime keeps its own tuning.
+      const engine::Runtime::CurrentScope current = runtime_.MakeCurrent();
+      (void)content::UseLevelJson(*tuning, "tuning");
+    }
+    content::RegisterScenes(runtime_.scenes);
+    runtime_.scenes.LoadSceneNow(0);
+    Step();
+  }
+  ~Game() { runtime_.events.RemoveListener(listener_); }
+
+  engine::Scene& Scene() { return runtime_.ActiveScene(); }
+  double GameTime() const { return runtime_.clock.Time(); }
+
+  void Step(std::vector<engine::Touch> touches = {}) { driver_.StepFrame(kFrame, std::move(touches)); }
+  void StepSeconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Step();
+  }
+  /// Steps until an event named `name` (with `field` = `value` when given) has come; false
+  /// after `seconds` of real time.
+  bool StepUntil(const std::string& name, float seconds, const char* field = nullptr, const nlohmann::json& value = true) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (Has(name, field, value)) return true;
+      Step();
+    }
+    return Has(name, field, value);
+  }
+  bool Has(const std::string& name, const char* field = nullptr, const nlohmann::json& value = true) const {
+    return std::any_of(events_.begin(), events_.end(), [&](const auto& e) {
+      return e.first == name && (!field || (e.second.contains(field) && e.second[field] == value));
+    });
+  }
+  const nlohmann::json* Last(const std::string& name) const {
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+      if (it->first == name) return &it->second;
+    }
+    return nullptr;
+  }
+
+  engine::Touch Finger(engine::TouchPhase phase, engine::Vec2 at) const { return {0, phase, at, {0.0f, 0.0f}}; }
+  engine::Vec2 ScreenOf(float x, float z) {
+    const engine::Vec3 p = engine::Camera::Main(Scene())->WorldToScreenPoint({x, content::FieldSurfaceY(), z});
+    return {p.x, p.y};
+  }
+  /// Finger down on the first field point, one moved frame per point after it, up on the last.
+  void Stroke(const std::vector<engine::Vec2>& points) {
+    Step({Finger(engine::TouchPhase::Began, ScreenOf(points.front().x, points.front().y))});
+    for (std::size_t i = 1; i < points.size(); ++i) Step({Finger(engine::TouchPhase::Moved, ScreenOf(points[i].x, points[i].y))});
+    Step({Finger(engine::TouchPhase::Ended, ScreenOf(points.back().x, points.back().y))});
+  }
+  void Tap() {
+    const engine::Vec2 centre{195.0f, 422.0f};
+    Step({Finger(engine::TouchPhase::Began, centre)});
+    Step({Finger(engine::TouchPhase::Ended, centre)});
+  }
+  void SwipeUp() {
+    const engine::Vec2 centre{195.0f, 422.0f};
+    Step({Finger(engine::TouchPhase::Began, centre)});
+    Step({Finger(engine::TouchPhase::Stationary, centre)});
+    Step({Finger(engine::TouchPhase::Ended, centre + engine::Vec2(0.0f, 160.0f))});
+  }
+
+ private:
+  engine::MemoryPreferenceStore prefs_;
+  engine::Runtime runtime_;
+  engine::FrameDriver driver_{runtime_};
+  engine::EventBus::ListenerId listener_ = 0;
+  std::vector<std::pair<std::string, nlohmann::json>> events_;
+};
+
+Outcome Play(const Attempt& attempt, int balls, std::uint64_t seed, const std::optional<std::string>& tuning, bool verbose) {
+  Outcome outcome;
+  Game game(attempt.level, seed, tuning);
+  if (AiData* chasers = AiData::Existing()) chasers->DisableOnTest();
+  // The spare balls beside the chasers' places would grow the ball on the way: the attempt's
+  // ball count is the one asked for.
+  for (CollectableBall* spare : game.Scene().FindObjectsOfType<CollectableBall>()) spare->gameObject().SetActive(false);
+  for (int i = 0; i < balls; ++i) BallScaler::Instance()->ScaleUp();
+
+  const engine::Vec3 runner = *content::FindScriptTarget(game.Scene(), "runner");
+  const engine::Vec3 touchdown = *content::FindScriptTarget(game.Scene(), "touchdown");
+  std::vector<engine::Vec2> route;
+  const int points = 40;
+  for (int i = 0; i <= points; ++i) {
+    const float t = static_cast<float>(i) / points;
+    route.push_back({runner.x + (attempt.entryX - runner.x) * t, runner.z + 1.0f + (touchdown.z - runner.z - 1.0f) * t});
+  }
+  game.StepSeconds(0.4f);
+  game.Stroke(route);
+  if (!game.StepUntil("RunStart", 4.0f)) {
+    outcome.failure = "the route was not run";
+    return outcome;
+  }
+  // Level 1 freezes the run for its tutorial until a touch: a swipe up, a jump, leaves the run's
+  // speed alone.
+  if (attempt.level == 1) {
+    if (!game.StepUntil("Tutorial", 2.0f, "name", "Action")) {
+      outcome.failure = "no action tutorial on level 1";
+      return outcome;
+    }
+    game.SwipeUp();
+  }
+  if (!game.StepUntil("FinalHitWindow", 30.0f, "open", true)) {
+    outcome.failure = "no touchdown";
+    return outcome;
+  }
+  game.StepSeconds(attempt.tapDelay);
+  game.Tap();
+  AiBoss& boss = *AiBoss::Existing();
+  const float standingZ = boss.pelvis->transform().Position().z;
+  const float standingY = boss.transform().Position().y;
+  if (!game.StepUntil("BossHit", 3.0f)) {
+    outcome.failure = "no hit";
+    return outcome;
+  }
+  const double hitAt = game.GameTime();
+  float highest = 0.0f;
+  float lowest = 1e9f;  // the lowest centre of a body part, from the ground he stood on
+  int framesBelow = 0;  // frames in which some part's centre lay below that ground
+  for (int i = 0; i < 60 * 20 && !game.Has("BossRest"); ++i) {
+    game.Step();
+    highest = std::max(highest, boss.pelvis->transform().Position().y);
+    for (const auto& part : boss.bodyParts) {
+      const float y = part->transform().Position().y - standingY;
+      lowest = std::min(lowest, y);
+      if (y < 0.0f) ++framesBelow;
+    }
+  }
+  const nlohmann::json* rest = game.Last("BossRest");
+  if (!rest) {
+    outcome.failure = "he never came to rest";
+    return outcome;
+  }
+  outcome.mult = (*rest)["mult"].get<int>();
+  outcome.restZ = boss.pelvis->transform().Position().z - standingZ;
+  outcome.seconds = static_cast<float>(game.GameTime() - hitAt);
+  if (verbose) {
+    std::printf("  seed %3llu level %d x %6.2f tap %.2f s: x%-2d  %6.1f units  %5.2f game s  pelvis up to %.1f, "
+                "lowest part %.3f (%d frames below the ground)\n",
+                static_cast<unsigned long long>(seed), attempt.level, attempt.entryX, attempt.tapDelay, outcome.mult,
+                outcome.restZ, outcome.seconds, highest, lowest, framesBelow);
+  }
+  return outcome;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (flag == "--verbose") {
+      options.verbose = true;
+    } else if (flag == "--attempts" && hasValue) {
+      options.attempts = std::atoi(argv[++i]);
+      if (options.attempts < 1) return std::nullopt;
+    } else if (flag == "--seed-base" && hasValue) {
+      options.seedBase = std::strtoull(argv[++i], nullptr, 10);
+    } else if (flag == "--content" && hasValue) {
+      options.contentFile = argv[++i];
+    } else if (flag == "--balls" && hasValue) {
+      options.balls.clear();
+      std::stringstream list(argv[++i]);
+      for (std::string item; std::getline(list, item, ',');) options.balls.push_back(std::atoi(item.c_str()));
+      if (options.balls.empty()) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> parsed = ParseOptions(argc, argv);
+  if (!parsed) {
+    std::fprintf(stderr, "usage: multiplier_report [--attempts N] [--balls 0,3,7] [--content FILE] [--seed-base S] [--verbose]\n");
+    return 2;
+  }
+  const Options& options = *parsed;
+  std::optional<std::string> tuning;
+  if (options.contentFile) {
+    std::ifstream in(*options.contentFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    tuning = text.str();
+    // Checked once here, by building the level in a runtime of its own.
+    engine::Runtime checker;
+    const engine::Runtime::CurrentScope current = checker.MakeCurrent();
+    if (auto used = content::UseLevelJson(*tuning, *options.contentFile); used.HasError()) {
+      std::fprintf(stderr, "%s\n", used.GetError().message.c_str());
+      return 2;
+    }
+  }
+
+  // The same seeded choices for every ball count, so the columns differ by the ball alone.
+  std::vector<Attempt> attempts;
+  for (int i = 0; i < options.attempts; ++i) {
+    engine::RandomGenerator choice(options.seedBase + static_cast<std::uint64_t>(i));
+    Attempt attempt;
+    attempt.level = 1 + i % 3;
+    attempt.entryX = choice.Range(-kZoneHalfWidthUsed, kZoneHalfWidthUsed);
+    attempt.tapDelay = choice.Range(0.0f, kLatestTap);
+    attempts.push_back(attempt);
+  }
+
+  std::printf("Resting multiplier over %d seeded attempts (levels 1-3 in turn, route entry x and tap moment seeded)\n\n",
+              options.attempts);
+  std::printf("| balls | force | min | p25 | median | p75 | max | mean | distance (units, median) | game s to rest (median) | every attempt |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  int failures = 0;
+  for (const int balls : options.balls) {
+    if (options.verbose) std::printf("%d balls:\n", balls);
+    std::vector<int> mults;
+    std::vector<float> distances, seconds;
+    for (int i = 0; i < options.attempts; ++i) {
+      const Outcome outcome = Play(attempts[static_cast<std::size_t>(i)], balls, options.seedBase + static_cast<std::uint64_t>(i), tuning,
+                                   options.verbose);
+      if (outcome.mult == 0) {
+        std::fprintf(stderr, "balls %d, attempt %d: %s\n", balls, i, outcome.failure.c_str());
+        ++failures;
+        continue;
+      }
+      mults.push_back(outcome.mult);
+      distances.push_back(outcome.restZ);
+      seconds.push_back(outcome.seconds);
+    }
+    if (mults.empty()) continue;
+    std::vector<int> sorted = mults;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(distances.begin(), distances.end());
+    std::sort(seconds.begin(), seconds.end());
+    const auto at = [&](float share) { return sorted[static_cast<std::size_t>(share * static_cast<float>(sorted.size() - 1) + 0.5f)]; };
+    const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    std::map<int, int> histogram;
+    for (int mult : sorted) ++histogram[mult];
+    std::string every;
+    for (const auto& [mult, count] : histogram) every += "x" + std::to_string(mult) + (count > 1 ? "(" + std::to_string(count) + ")" : "") + " ";
+    const float scale = 1.0f + BallScaler::scaleChangeAmount * static_cast<float>(std::min(balls, 7));
+    std::printf("| %d | %.0f | x%d | x%d | x%d | x%d | x%d | %.1f | %.1f | %.2f | %s|\n", balls, scale * BallScaler::kForcePerScale,
+                sorted.front(), at(0.25f), at(0.5f), at(0.75f), sorted.back(), mean, distances[distances.size() / 2],
+                seconds[seconds.size() / 2], every.c_str());
+  }
+  return failures == 0 ? 0 : 1;
+}
