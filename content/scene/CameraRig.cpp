@@ -22,6 +22,7 @@ engine::VirtualCamera* MakeVirtualCamera(engine::Scene& scene, const Tuning& tun
   auto* stage = object->AddComponent<engine::CameraFollowStage>();
   stage->followOffset = tuning.Vec3("followOffset");
   stage->damping = tuning.Float("damping", 0.0f, 10.0f);
+  if (tuning.Has("blendInSeconds")) camera->blendInSeconds = tuning.Float("blendInSeconds", 0.0f, 10.0f);
   if (tuning.Has("orbit")) object->AddComponent<engine::CameraOrbitStage>()->horizontalAxis = tuning.Float("orbit");
   if (follow) object->transform().SetPosition(follow->Position() + stage->followOffset);
   if (lookAt) object->transform().LookAt(lookAt->Position());

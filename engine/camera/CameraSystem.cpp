@@ -122,12 +122,14 @@ void CameraSystem::RunStage(FrameStage /*stage*/, const Clock& clock) {
   const bool changed = next != previous;
   if (changed) {
     live_ = next;
-    if (next && hasShown_ && defaultBlend.seconds > 0.0f) {
+    CameraBlendSettings settings = defaultBlend;
+    if (next && next->blendInSeconds) settings.seconds = *next->blendInSeconds;
+    if (next && hasShown_ && settings.seconds > 0.0f) {
       // From what the main camera shows now; a blend that is cut short is left from that frozen
       // view, since the camera it came from is no longer the whole picture.
       CameraState shown = output_;
       if (main) shown = CameraState{main->transform().Position(), main->transform().Rotation(), main->fieldOfView};
-      blend_ = Blend{true, blend_.active ? nullptr : previous, shown, 0.0f, defaultBlend};
+      blend_ = Blend{true, blend_.active ? nullptr : previous, shown, 0.0f, settings};
     } else {
       blend_.active = false;
     }

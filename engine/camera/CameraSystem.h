@@ -27,7 +27,8 @@ struct CameraBlendSettings {
 /// The scene's camera brain, run in the camera stage (after LateUpdate), on game time:
 /// refreshes the target groups, works out every live virtual camera's view, picks the live one
 /// (highest priority; ties: the latest claim), blends the main camera (Camera::Main) from the
-/// view it showed to the new one when that changes, writes the main camera's pose and field of
+/// view it showed to the new one when that changes (over the new camera's `blendInSeconds`, or
+/// `defaultBlend`), writes the main camera's pose and field of
 /// view, and then tells listeners (new live, previous). With no live virtual camera the main
 /// camera is left alone. Made on first use by `Scene::GetSystem<CameraSystem>()`.
 class CameraSystem final : public SceneSystem {

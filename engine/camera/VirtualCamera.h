@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "engine/camera/CameraState.h"
 #include "engine/core/Component.h"
@@ -35,6 +36,10 @@ class VirtualCamera final : public Component {
   float fieldOfView = 60.0f;
   /// Widest the lens may open to frame a target group, degrees.
   float maxFieldOfView = 110.0f;
+  /// Game seconds the main camera takes to blend over when this camera goes live (0 cuts);
+  /// unset: the camera system's `defaultBlend`. For a camera that must catch up with something
+  /// fast, which a long blend from a still view would lose.
+  std::optional<float> blendInSeconds;
 
   /// Higher shows first; 0 until set.
   int Priority() const { return priority_; }

@@ -127,6 +127,24 @@ TEST_F(VirtualCameraTest, ABlendCutShortCarriesOnFromWhereTheViewStands) {
   EXPECT_NEAR(glm::length(MainPosition() - Vec3(20, 0, 0)), 0.0f, 1e-4f);
 }
 
+TEST_F(VirtualCameraTest, ACameraWithItsOwnBlendInTimeIsReachedInThatTimeAndZeroCutsToIt) {
+  MakeCamera("Path", Vec3(0, 30, 0), 1);
+  VirtualCamera* boss = MakeCamera("Boss", Vec3(20, 30, 0), 0);
+  VirtualCamera* tiles = MakeCamera("Tiles", Vec3(20, 0, 0), 0);
+  boss->blendInSeconds = 0.5f;
+  tiles->blendInSeconds = 0.0f;
+  Seconds(kStep);
+  boss->SetPriority(5);
+  Seconds(kStep + 0.25f);
+  EXPECT_NEAR(MainPosition().x, 10.0f, 1e-3f) << "halfway in half its own time";
+  Seconds(0.25f);
+  EXPECT_FALSE(System().IsBlending());
+  EXPECT_NEAR(glm::length(MainPosition() - Vec3(20, 30, 0)), 0.0f, 1e-4f);
+  tiles->SetPriority(10);
+  Seconds(kStep);
+  EXPECT_EQ(MainPosition(), Vec3(20, 0, 0)) << "cut";
+}
+
 TEST_F(VirtualCameraTest, TheLastLiveCameraGoingAwayLeavesTheMainCameraWhereItIs) {
   VirtualCamera* only = MakeCamera("Only", Vec3(1, 2, 3), 0);
   Seconds(kStep);
