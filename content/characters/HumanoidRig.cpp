@@ -21,6 +21,9 @@ using engine::Vec3;
 
 // Loose pieces are light, so a fall throws them clear of the body.
 constexpr float kClothingMassKg = 0.4f;
+// Thrown off, a helmet would otherwise roll on for five seconds and more; with this it lies still
+// on the turf two to three seconds after the fall.
+constexpr float kClothingAngularDrag = 1.0f;
 constexpr float kShadowRadius = 0.42f;
 constexpr float kNumberHeight = 0.2f;
 
@@ -68,6 +71,7 @@ class FigureBuilder {
     Paint(piece, mesh, color);
     auto* body = piece.AddComponent<engine::Rigidbody>();
     body->mass = kClothingMassKg;
+    body->angularDrag = kClothingAngularDrag;
     body->SetKinematic(true);
     auto* hull = piece.AddComponent<engine::MeshCollider>();
     hull->points = mesh->Positions();

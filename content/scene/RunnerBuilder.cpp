@@ -93,7 +93,9 @@ engine::SpriteRenderer& BuildMarker(engine::Scene& scene, engine::Transform& bod
 }
 
 /// A solid capsule round the figure on a kinematic body, so the chasers' bodies meet it; its
-/// contacts (a chaser, the touchdown, a ball) are the runner's.
+/// contacts (a chaser, the touchdown, a ball) are the runner's. The object stands at the
+/// capsule's middle, not at his feet: a catch throws him away from the contact point as seen
+/// from there, so a tackle at the chest sends him backwards, not down into the turf.
 void BuildBodyCollider(engine::Scene& scene, engine::Transform& body, const Tuning& collider, int layer) {
   engine::GameObject* object = scene.CreateObject("BodyCollider", &body);
   object->AddComponent<PlayerCollisions>();
@@ -101,7 +103,8 @@ void BuildBodyCollider(engine::Scene& scene, engine::Transform& body, const Tuni
   auto* capsule = object->AddComponent<engine::CapsuleCollider>();
   capsule->radius = collider.Float("radius", 0.05, 2.0);
   capsule->height = collider.Float("height", 0.2, 5.0);
-  capsule->center = {0.0f, capsule->height * 0.5f, 0.0f};
+  object->transform().localPosition = {0.0f, capsule->height * 0.5f, 0.0f};
+  capsule->center = engine::Vec3(0.0f);
   auto* rigidbody = object->AddComponent<engine::Rigidbody>();
   rigidbody->isKinematic = true;
   rigidbody->useGravity = false;
