@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -87,9 +88,6 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -106,12 +104,21 @@ class Component : public Object {
 
   void RefreshLive();
 
+  // The per-frame hooks. Private, so an override cannot call these: each marks its component as
+  // having nothing to do there, and the frame driver stops calling it (a scene has thousands of
+  // components and a few dozen with per-frame work).
+  virtual void Update() { emptyHooks_ |= kEmptyUpdate; }
+  virtual void FixedUpdate() { emptyHooks_ |= kEmptyFixedUpdate; }
+  virtual void LateUpdate() { emptyHooks_ |= kEmptyLateUpdate; }
+  static constexpr std::uint8_t kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
+
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  std::uint8_t emptyHooks_ = 0;  // kEmpty... bits of the hooks that ran as the empty ones above
   std::vector<std::pair<std::string, std::function<void()>>> messages_;
 };
 

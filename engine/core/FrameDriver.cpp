@@ -10,18 +10,20 @@ constexpr double kStepEpsilon = 1e-6;  // 0.02 s steps from 1/60 s frames must n
 }
 
 template <class Hook>
-void FrameDriver::ForEachStarted(Scene& scene, Hook hook) {
-  // Components added during the walk are appended and skipped until they have started; removals
-  // only happen at the end of the frame, so indices stay valid.
-  const std::vector<Component*>& components = scene.ComponentsInOrder();
-  for (std::size_t i = 0; i < components.size(); ++i) {
+void FrameDriver::ForEachStarted(Scene& scene, FrameHook which, Hook hook) {
+  // Only the components with work in this hook. Components added during the walk join the next
+  // one (they have not started, so the walk would skip them anyway); removals only happen at the
+  // end of the frame, so the entries stay valid.
+  const std::vector<Component*>& components = scene.ComponentsWithHook(which);
+  for (std::size_t i = 0, n = components.size(); i < n; ++i) {
     Component* c = components[i];
     if (c->started_ && c->live_) hook(*c);
   }
 }
 
 void FrameDriver::StartNewComponents(Scene& scene) {
-  const std::vector<Component*>& components = scene.ComponentsInOrder();
+  // Components a Start adds are appended and start in this same walk.
+  const std::vector<Component*>& components = scene.ComponentsToStart();
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i];
     if (c->live_ && !c->started_) {
@@ -46,13 +48,17 @@ void FrameDriver::RunStage(FrameStage stage, Scene& scene) {
       runtime_.input.DispatchFingerDown();
       break;
     case FrameStage::Start: StartNewComponents(scene); break;
-    case FrameStage::FixedUpdate: ForEachStarted(scene, [](Component& c) { c.FixedUpdate(); }); break;
-    case FrameStage::Update: ForEachStarted(scene, [](Component& c) { c.Update(); }); break;
+    case FrameStage::FixedUpdate:
+      ForEachStarted(scene, FrameHook::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
+      break;
+    case FrameStage::Update: ForEachStarted(scene, FrameHook::Update, [](Component& c) { c.Update(); }); break;
     case FrameStage::Routines:
       scene.Routines().Step();
       scene.Delayed().RunDue(clock.Time());
       break;
-    case FrameStage::LateUpdate: ForEachStarted(scene, [](Component& c) { c.LateUpdate(); }); break;
+    case FrameStage::LateUpdate:
+      ForEachStarted(scene, FrameHook::LateUpdate, [](Component& c) { c.LateUpdate(); });
+      break;
     case FrameStage::Render:
       if (render_) render_(scene);
       break;
@@ -60,6 +66,16 @@ void FrameDriver::RunStage(FrameStage stage, Scene& scene) {
     default: break;  // the systems' stages
   }
   RunSystems(stage, scene);
+}
+
+void FrameDriver::RunStageObserved(FrameStage stage, Scene& scene) {
+  if (!stageHook_) {
+    RunStage(stage, scene);
+    return;
+  }
+  stageHook_(stage, true);
+  RunStage(stage, scene);
+  stageHook_(stage, false);
 }
 
 void FrameDriver::StepFrame(float realDeltaSeconds, std::vector<Touch> touches, MouseState mouse) {
@@ -79,14 +95,14 @@ void FrameDriver::StepFrame(float realDeltaSeconds, std::vector<Touch> touches, 
       while (accumulator_ + kStepEpsilon >= step) {
         accumulator_ -= step;
         clock.SetInFixedStep(true);
-        RunStage(FrameStage::FixedUpdate, scene);
-        RunStage(FrameStage::Physics, scene);
+        RunStageObserved(FrameStage::FixedUpdate, scene);
+        RunStageObserved(FrameStage::Physics, scene);
         clock.SetInFixedStep(false);
       }
       continue;
     }
     if (stage == FrameStage::Physics) continue;  // run inside the fixed steps above
-    RunStage(stage, scene);
+    RunStageObserved(stage, scene);
   }
 }
 

@@ -137,6 +137,7 @@ void Scene::FlushDestroyed() {
       if (c->awoken_) c->OnDestroy();
       GameObject& owner = *c->owner_;
       std::erase(components_, c);
+      ComponentsRemoved();
       std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     std::vector<GameObject*> doomed;
@@ -184,7 +185,9 @@ void Scene::DeleteSubtrees(const std::vector<GameObject*>& roots) {
     if (parent && !doomedSet.count(&parent->gameObject())) DetachFromParent(root->transform_);
   }
   std::erase_if(roots_, [&](const Transform* t) { return doomedSet.count(&t->gameObject()) != 0; });
-  std::erase_if(components_, [&](const Component* c) { return doomedSet.count(c->owner_) != 0; });
+  if (std::erase_if(components_, [&](const Component* c) { return doomedSet.count(c->owner_) != 0; }) > 0) {
+    ComponentsRemoved();
+  }
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return doomedSet.count(p.get()) != 0; });
 }
 
@@ -198,7 +201,58 @@ void Scene::AttachToParent(Transform& transform) {
   siblings.push_back(&transform);
 }
 
-void Scene::RegisterComponent(Component& component) { components_.push_back(&component); }
+void Scene::RegisterComponent(Component& component) {
+  components_.push_back(&component);
+  if (!toStartStale_) toStart_.push_back(&component);
+}
+
+void Scene::ComponentsRemoved() {
+  for (HookList& list : hookLists_) list.stale = true;
+  toStartStale_ = true;
+}
+
+namespace {
+
+std::uint8_t EmptyBit(FrameHook hook) {
+  switch (hook) {
+    case FrameHook::FixedUpdate: return 2;
+    case FrameHook::Update: return 1;
+    case FrameHook::LateUpdate: return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const std::vector<Component*>& Scene::ComponentsWithHook(FrameHook hook) {
+  static_assert(Component::kEmptyUpdate == 1 && Component::kEmptyFixedUpdate == 2 && Component::kEmptyLateUpdate == 4);
+  HookList& list = hookLists_[static_cast<std::size_t>(hook)];
+  const std::uint8_t empty = EmptyBit(hook);
+  if (list.stale) {
+    list.members.clear();
+    list.scanned = 0;
+    list.stale = false;
+  }
+  std::erase_if(list.members, [empty](const Component* c) { return (c->emptyHooks_ & empty) != 0; });
+  for (; list.scanned < components_.size(); ++list.scanned) {
+    Component* c = components_[list.scanned];
+    if ((c->emptyHooks_ & empty) == 0) list.members.push_back(c);
+  }
+  return list.members;
+}
+
+const std::vector<Component*>& Scene::ComponentsToStart() {
+  if (toStartStale_) {
+    toStart_.clear();
+    for (Component* c : components_) {
+      if (!c->started_) toStart_.push_back(c);
+    }
+    toStartStale_ = false;
+  } else {
+    std::erase_if(toStart_, [](const Component* c) { return c->started_; });
+  }
+  return toStart_;
+}
 
 void Scene::CollectInOrder(Transform& t, bool includeInactive, std::vector<GameObject*>& out) const {
   GameObject& object = t.gameObject();
@@ -284,10 +338,12 @@ void Scene::AdoptSurvivor(Scene& from, GameObject& root) {
   for (Component* c : from.components_) {
     if (!movingSet.count(c->owner_)) continue;
     components_.push_back(c);
+    if (!c->started_ && !toStartStale_) toStart_.push_back(c);
     from.routines_.MoveOwnerTo(c, routines_);
     from.delayed_.MoveOwnerTo(c, delayed_);
   }
   std::erase_if(from.components_, [&](const Component* c) { return movingSet.count(c->owner_) != 0; });
+  from.ComponentsRemoved();
   // A surviving service stays the registered one.
   for (auto& [type, service] : from.services_) {
     if (Component* c = service.Get(); c && movingSet.count(c->owner_)) services_[type] = c;

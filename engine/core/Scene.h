@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@
 namespace engine {
 
 class Runtime;
+
+/// The hooks the frame driver calls on every started, live component each frame (or step).
+enum class FrameHook : std::uint8_t { FixedUpdate, Update, LateUpdate };
 
 /// One loaded scene: its objects in hierarchy order, its 32 named layers, its routines, delayed
 /// calls and engine systems. Everything in it ends with it (objects that survive reloads move to
@@ -106,6 +110,14 @@ class Scene {
   /// Components in the order they were added; entries stay valid until the end of the frame.
   const std::vector<Component*>& ComponentsInOrder() const { return components_; }
 
+  /// The components that may have work in `hook`, in the order they were added: those whose
+  /// hook already ran as Component's own empty one are left out. Entries stay valid until the
+  /// end of the frame; components added meanwhile join at the next call.
+  const std::vector<Component*>& ComponentsWithHook(FrameHook hook);
+  /// The components not started yet, in the order they were added. Components added while the
+  /// caller walks it are appended, so index it rather than holding iterators.
+  const std::vector<Component*>& ComponentsToStart();
+
   // Hierarchy plumbing used by Transform and GameObject.
   void RefreshSubtree(GameObject& object);
   void DetachFromParent(Transform& transform);
@@ -126,6 +138,8 @@ class Scene {
   void DeleteSubtrees(const std::vector<GameObject*>& roots);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void CollectInOrder(Transform& t, bool includeInactive, std::vector<GameObject*>& out) const;
+  /// Components left components_: the lists derived from it are made afresh at their next use.
+  void ComponentsRemoved();
 
   Runtime& runtime_;
   int buildIndex_;
@@ -134,6 +148,15 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;
+  // Subsequences of components_, kept in its order (see ComponentsWithHook, ComponentsToStart).
+  struct HookList {
+    std::vector<Component*> members;
+    std::size_t scanned = 0;  // components_[0, scanned) have been sorted in or out
+    bool stale = false;       // something left components_: start again from the beginning
+  };
+  std::array<HookList, 3> hookLists_;
+  std::vector<Component*> toStart_;
+  bool toStartStale_ = false;
   std::vector<Ref<GameObject>> pendingObjects_;
   std::vector<Ref<Component>> pendingComponents_;
   int buildDepth_ = 0;

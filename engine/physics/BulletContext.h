@@ -4,6 +4,7 @@
 
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/IndexedDynamicsWorld.h"
+#include "engine/physics/TriggerOverlap.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ namespace engine {
 /// scene: pair caches and warm starts would carry over otherwise.
 struct BulletContext {
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  EngineDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   IndexedDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

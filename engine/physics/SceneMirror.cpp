@@ -31,6 +31,7 @@ void SceneMirror::Sync() {
 }
 
 void SceneMirror::ReadScene() {
+  poses_.StartPass();
   registry_.SortBodies();
   for (const auto& body : registry_.Bodies()) ReadBody(*body);
   for (const auto& collider : registry_.Colliders()) ReadCollider(*collider);
@@ -38,7 +39,7 @@ void SceneMirror::ReadScene() {
 
 void SceneMirror::ReadBody(BodyRecord& record) {
   const Transform& transform = record.rigidbody->transform();
-  record.pose = ReadWorldPose(transform);
+  record.pose = poses_.Read(transform);
   const int depth = transform.Depth();
   if (transform.Parent() != record.parent || depth != record.depth) {
     // Bodies are written back parents first.
@@ -68,7 +69,7 @@ void SceneMirror::ReadCollider(ColliderRecord& record) {
   if (layer != record.layer) builder_.RefreshLayer(record, layer);
 
   const bool onBodyObject = record.role == ColliderRole::BodyPart && &collider.gameObject() == &record.body->rigidbody->gameObject();
-  record.pose = onBodyObject ? record.body->pose : ReadWorldPose(collider.transform());
+  record.pose = onBodyObject ? record.body->pose : poses_.Read(collider.transform());
   const ShapeSignature signature = collider.Signature(record.pose.scale);
   if (signature != record.signature) {
     // Sizes written every frame (a sight sphere) swap the shape of an object in place.
@@ -159,9 +160,10 @@ void SceneMirror::WriteBack() {
   }
   if (!any) return;
   // Read back only once all are written: a parent's write moves its children.
+  poses_.StartPass();
   for (const auto& record : registry_.Bodies()) {
     if (!record->inWorld || record->kinematic) continue;
-    record->written = ReadWorldPose(record->rigidbody->transform());
+    record->written = poses_.Read(record->rigidbody->transform());
     record->hasWritten = true;
     record->stepBefore = record->hasSteps ? record->stepLast : record->written;
     record->stepLast = record->written;
@@ -179,8 +181,9 @@ void SceneMirror::Interpolate(float alpha) {
   }
   if (!any) return;
   // What we showed is ours, not a teleport.
+  poses_.StartPass();
   for (const auto& record : registry_.Bodies()) {
-    if (record->inWorld && !record->kinematic) record->written = ReadWorldPose(record->rigidbody->transform());
+    if (record->inWorld && !record->kinematic) record->written = poses_.Read(record->rigidbody->transform());
   }
 }
 

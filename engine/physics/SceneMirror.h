@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/physics/WorldPose.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ class SceneMirror {
   PhysicsRegistry& registry_;
   StructureBuilder& builder_;
   BulletContext& bullet_;
+  // Memoises the world poses of one read of the scene (no transform changes during it).
+  WorldPoseReader poses_;
 };
 
 }  // namespace engine

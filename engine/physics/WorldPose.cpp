@@ -1,17 +1,75 @@
 #include "engine/physics/WorldPose.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Transform.h"
 
 namespace engine {
 
+namespace {
+
+/// The pose of a child with local pose `local` under a parent at `up`.
+WorldPose Compose(const WorldPose& up, const Transform& local) {
+  return {up.position + Rotate(up.rotation, up.scale * local.localPosition),
+          glm::normalize(up.rotation * local.localRotation), up.scale * local.localScale};
+}
+
+WorldPose RootPose(const Transform& root) { return {root.localPosition, root.localRotation, root.localScale}; }
+
+}  // namespace
+
 WorldPose ReadWorldPose(const Transform& transform) {
   const Transform* parent = transform.Parent();
-  if (!parent) return {transform.localPosition, transform.localRotation, transform.localScale};
-  const WorldPose up = ReadWorldPose(*parent);
-  return {up.position + Rotate(up.rotation, up.scale * transform.localPosition),
-          glm::normalize(up.rotation * transform.localRotation), up.scale * transform.localScale};
+  if (!parent) return RootPose(transform);
+  return Compose(ReadWorldPose(*parent), transform);
+}
+
+void WorldPoseReader::StartPass() {
+  used_ = 0;
+  if (++pass_ == 0) {
+    // After four billion passes the stamps come round: clear them once.
+    for (Slot& slot : slots_) slot.pass = 0;
+    pass_ = 1;
+  }
+}
+
+WorldPoseReader::Slot& WorldPoseReader::SlotOf(const Transform& transform) {
+  // Open addressing over a power-of-two table, kept at most half full.
+  if (2 * (used_ + 1) > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  auto bits = reinterpret_cast<std::uintptr_t>(&transform);
+  std::size_t i = static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+  while (slots_[i].pass == pass_ && slots_[i].transform != &transform) i = (i + 1) & mask;
+  return slots_[i];
+}
+
+void WorldPoseReader::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+  used_ = 0;
+  for (const Slot& slot : old) {
+    if (slot.pass != pass_) continue;
+    Slot& moved = SlotOf(*slot.transform);
+    moved = slot;
+    ++used_;
+  }
+}
+
+WorldPose WorldPoseReader::Read(const Transform& transform) {
+  // Roots and their children cost less to work out than to look up.
+  const Transform* parent = transform.Parent();
+  if (!parent) return RootPose(transform);
+  if (!parent->Parent()) return Compose(RootPose(*parent), transform);
+  Slot& slot = SlotOf(transform);
+  if (slot.pass == pass_) return slot.pose;
+  // Worked out before the slot is filled: the parent's read may grow the table.
+  const WorldPose pose = Compose(Read(*parent), transform);
+  Slot& fresh = SlotOf(transform);
+  fresh = {&transform, pass_, pose};
+  ++used_;
+  return pose;
 }
 
 namespace {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/Vec.h"
 
 namespace engine {
@@ -21,6 +24,31 @@ struct WorldPose {
 /// with Transform bit for bit; position agrees to rounding (and, like LossyScale, ignores the skew
 /// of non-uniformly scaled, rotated parents).
 WorldPose ReadWorldPose(const Transform& transform);
+
+/// ReadWorldPose over a pass in which no transform changes (the physics layer reads every body
+/// and collider of a scene each step, mostly bones deep in the same few chains): each transform's
+/// pose is worked out once per pass, from its parent's, with the very same arithmetic, so every
+/// result is bit for bit what ReadWorldPose gives. Holds no pointer beyond `StartPass`.
+class WorldPoseReader {
+ public:
+  /// Begins a pass: forgets every pose read before (call again after any transform changed).
+  void StartPass();
+  /// The world pose of `transform`, as ReadWorldPose.
+  WorldPose Read(const Transform& transform);
+
+ private:
+  struct Slot {
+    const Transform* transform = nullptr;
+    std::uint32_t pass = 0;  // the slot holds a pose of this pass
+    WorldPose pose;
+  };
+  Slot& SlotOf(const Transform& transform);
+  void Grow();
+
+  std::vector<Slot> slots_;
+  std::uint32_t pass_ = 0;
+  std::size_t used_ = 0;  // slots filled this pass
+};
 
 /// Places `transform` at a world position and rotation by rewriting its local pose relative to
 /// its parent; the local scale stays. The inverse of ReadWorldPose.

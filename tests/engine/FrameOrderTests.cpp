@@ -93,6 +93,33 @@ TEST_P(FixedStepTest, FixedStepsFollowGameTime) {
 INSTANTIATE_TEST_SUITE_P(Scales, FixedStepTest,
                          ::testing::Values(FixedCase{1.0f, 50}, FixedCase{0.25f, 12}, FixedCase{0.0f, 0}));
 
+TEST_F(FrameOrderTest, TheStageHookBracketsEveryStageAndEachFixedStep) {
+  scene().GetSystem<StageSystem>();
+  driver.SetStageHook([](FrameStage stage, bool entering) {
+    gStages.push_back(std::string(entering ? "<" : ">") + std::string(FrameStageName(stage)));
+  });
+  driver.StepFrame(0.04f);  // two fixed steps
+  // Every stage's own work and its systems fall between its two calls.
+  std::vector<std::string> bracketed;
+  for (std::size_t i = 0; i + 2 < gStages.size(); ++i) {
+    if (gStages[i] == "<Physics" && gStages[i + 1] == "sys:Physics" && gStages[i + 2] == ">Physics") {
+      bracketed.push_back("physics step");
+    }
+  }
+  EXPECT_EQ(bracketed.size(), 2u) << "once per fixed step";
+  EXPECT_EQ(gStages.front(), "<Time");
+  EXPECT_EQ(gStages[1], "sys:Time");
+  EXPECT_EQ(gStages.back(), ">EndOfFrame") << "the frame's end closes it, after any scene load";
+  EXPECT_EQ(std::count(gStages.begin(), gStages.end(), "<Update"), 1);
+  EXPECT_EQ(std::count(gStages.begin(), gStages.end(), "<FixedUpdate"), 2);
+
+  gStages.clear();
+  driver.SetStageHook({});
+  driver.StepFrame(0.02f);
+  EXPECT_EQ(std::count_if(gStages.begin(), gStages.end(), [](const std::string& s) { return s[0] == '<'; }), 0)
+      << "an empty hook is not called";
+}
+
 TEST_F(FrameOrderTest, ALongFrameIsCappedAtAThirdOfASecondOfGameTime) {
   runtime.clock.SetTimeScale(0.5f);
   driver.StepFrame(2.0f);
