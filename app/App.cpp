@@ -1,5 +1,9 @@
 #include "app/App.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -20,6 +24,7 @@
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/Log.h"
+#include "engine/render/gl/RenderScale.h"
 #include "game/services/SdkDataFolder.h"
 #include "engine/platform/MessageText.h"
 
@@ -82,6 +87,7 @@ App::~App() {
   driver_.reset();
   runtime_.reset();
   target_.reset();
+  windowTarget_.reset();
   renderer_.reset();
   rumble_.reset();
   window_.reset();
@@ -112,7 +118,10 @@ int App::Run() {
     renderMs_ = 0.0;
     driver_->StepFrame(delta, std::move(input->touches), input->mouse);
     ++frames_;
-    stats_.AddFrame(MillisecondsSince(start) - renderMs_, renderMs_);
+    const double frameMs = MillisecondsSince(start);
+    stats_.AddFrame(frameMs - renderMs_, renderMs_);
+    // The frame's own work, finished, without the wait for the display.
+    if (autoScale_ && renderMs_ > 0.0) renderScale_ = autoScale_->AddFrame(frameMs);
     if (!options_.headless) Present(start);
   }
   return Finish(status);
@@ -211,6 +220,12 @@ std::optional<int> App::ReadInputs() {
 
 std::optional<int> App::StartPlatform() {
   if (!options_.Renders()) return std::nullopt;
+#if defined(__GLIBC__)
+  // A software GL driver keeps frame buffers of megabytes on the heap. With glibc's moving
+  // threshold, freeing one (the render scale changed) lets the next ones come from the heap
+  // proper, which does not give memory back; a fixed threshold keeps them mapped, so it does.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // The mouse is one more finger; real fingers are not doubled as a mouse. Signals are ours.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -222,6 +237,9 @@ std::optional<int> App::StartPlatform() {
   settings.width = options_.size.width;
   settings.height = options_.size.height;
   settings.visible = !options_.headless;
+  // A headless run draws only into its own target and never shows the window: a window of the
+  // screen's size would hold a frame buffer (10 MiB at 1080 x 2400) that nothing uses.
+  if (options_.headless) settings.width = settings.height = 1;
   auto window = GlWindow::Open(settings);
   if (window.HasError()) {
     hooks_.writeError(window.GetError().message);
@@ -236,6 +254,9 @@ std::optional<int> App::StartPlatform() {
   }
   renderer_ = std::move(renderer).Value();
   target_ = std::make_unique<engine::GlRenderTarget>();
+  if (!options_.headless) windowTarget_ = std::make_unique<engine::GlRenderTarget>();
+  if (options_.renderScale.automatic) autoScale_.emplace();
+  renderScale_ = autoScale_ ? autoScale_->Scale() : options_.renderScale.fixed;
 
   if (!options_.headless) {
     rumble_ = std::make_unique<SdlRumble>(runtime_->haptics);
@@ -292,7 +313,7 @@ bool App::PumpEvents() {
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
         // While paused nothing draws: show the last frame again when the window needs it.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && paused_ && drewAFrame_) {
-          target_->BlitToWindow(runtime_->screen.width, runtime_->screen.height);
+          renderer_->Render(runtime_->ActiveScene(), WindowTarget(), renderScale_);
           window_->Present();
         }
         break;
@@ -327,22 +348,50 @@ void App::SyncScreen() {
 
 void App::RenderFrame(engine::Scene& scene) {
   const Clock::time_point start = Clock::now();
-  if (!target_->Resize(runtime_->screen.width, runtime_->screen.height)) {
-    if (!targetRefused_) engine::Log::Error("the GL driver refused a frame buffer of the screen's size; nothing is drawn");
-    targetRefused_ = true;
-    return;
-  }
-  renderer_->Render(scene, *target_);
-  if (!options_.headless) target_->BlitToWindow(runtime_->screen.width, runtime_->screen.height);
-  // Without a wait the driver would only have queued the work: --stats measures it done.
-  if (options_.stats) target_->WaitUntilDrawn();
+  engine::GlRenderTarget* target = options_.headless ? OwnTarget() : &WindowTarget();
+  if (!target) return;
+  renderer_->Render(scene, *target, renderScale_);
+  // Without a wait the driver would only have queued the work: --stats and the automatic scale
+  // measure it done. Headless frames wait too: nothing else ever makes the driver catch up (no
+  // frame is shown), and a software driver would pile up the queued frames by the gigabyte.
+  if (options_.stats || autoScale_ || options_.headless) target->WaitUntilDrawn();
   drewAFrame_ = true;
   renderMs_ = MillisecondsSince(start);
 }
 
+engine::GlRenderTarget* App::OwnTarget() {
+  const engine::PixelSize screen{runtime_->screen.width, runtime_->screen.height};
+  // It needs a depth buffer only while the scene is drawn straight into it.
+  const bool sceneAtFullSize = engine::ScaledSceneSize(screen, renderScale_) == screen;
+  if (target_->Resize(screen.width, screen.height, sceneAtFullSize)) return target_.get();
+  if (!targetRefused_) engine::Log::Error("the GL driver refused a frame buffer of the screen's size; nothing is drawn");
+  targetRefused_ = true;
+  return nullptr;
+}
+
+engine::GlRenderTarget& App::WindowTarget() {
+  windowTarget_->UseWindow(runtime_->screen.width, runtime_->screen.height, window_->HasDepth());
+  return *windowTarget_;
+}
+
+std::string App::RenderScaleReport() const {
+  char line[128];
+  if (autoScale_) {
+    std::snprintf(line, sizeof line, "stats: render scale auto, last %.2f, lowest %.2f, %d changes", autoScale_->Scale(),
+                  autoScale_->Lowest(), autoScale_->Changes());
+  } else {
+    std::snprintf(line, sizeof line, "stats: render scale %.2f", renderScale_);
+  }
+  return line;
+}
+
 int App::Finish(int status) {
   if (options_.screenshotFile && renderer_) {
-    if (!drewAFrame_) RenderFrame(runtime_->ActiveScene());
+    // A window's frames went to the window, and a headless run may have drawn none: the last
+    // frame is drawn (again) into our own framebuffer to be read back.
+    if (!options_.headless || !drewAFrame_) {
+      if (engine::GlRenderTarget* own = OwnTarget()) renderer_->Render(runtime_->ActiveScene(), *own, renderScale_);
+    }
     const std::string png = EncodePng(target_->ReadPixels(), target_->Width(), target_->Height());
     const engine::Result<> written =
         png.empty() ? engine::Error{"no frame was drawn"} : WriteUserFile(*options_.screenshotFile, png);
@@ -365,6 +414,7 @@ int App::Finish(int status) {
   }
   if (options_.stats) {
     for (const std::string& line : stats_.Report(FrameStats::PeakResidentMiB())) hooks_.writeError(line);
+    if (renderer_) hooks_.writeError(RenderScaleReport());
   }
   return status;
 }

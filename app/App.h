@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/AppOptions.h"
+#include "app/AutoRenderScale.h"
 #include "app/FrameStats.h"
 #include "app/SdlTouchInput.h"
 #include "app/TouchScript.h"
@@ -75,6 +77,13 @@ class App {
   void UpdatePause();
   void SyncScreen();
   void RenderFrame(engine::Scene& scene);
+  /// Our own framebuffer at the screen's size (headless frames, screenshots); null when the
+  /// driver refuses it.
+  engine::GlRenderTarget* OwnTarget();
+  /// The window's framebuffer, where a window's frames are drawn.
+  engine::GlRenderTarget& WindowTarget();
+  /// The --stats line of the render scale: the fixed one, or where the automatic one went.
+  std::string RenderScaleReport() const;
   int Finish(int status);
 
   AppOptions options_;
@@ -84,7 +93,8 @@ class App {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<SdlRumble> rumble_;
   std::unique_ptr<engine::GlRenderer> renderer_;
-  std::unique_ptr<engine::GlRenderTarget> target_;
+  std::unique_ptr<engine::GlRenderTarget> target_;        // headless frames and screenshots
+  std::unique_ptr<engine::GlRenderTarget> windowTarget_;  // the window's own, when there is one
   std::unique_ptr<engine::FilePreferenceStore> preferences_;
 
   // The game.
@@ -96,6 +106,8 @@ class App {
   std::unique_ptr<TouchRecorder> recorder_;  // with --record
   SdlTouchInput input_;
   FrameStats stats_;
+  float renderScale_ = 1.0f;                    // the 3D scene's share of the screen, this frame
+  std::optional<AutoRenderScale> autoScale_;   // with --render-scale auto
 
   long frames_ = 0;
   std::optional<std::chrono::steady_clock::time_point> lastFrameStart_;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/platform/MessageText.h"
+#include "engine/render/gl/RenderScale.h"
 
 namespace app {
 namespace {
@@ -33,6 +34,10 @@ constexpr std::string_view kUsage =
     "                     (p50, p99, max) and peak resident memory on stderr\n"
     "  --record FILE      write the touches of this game to FILE as a touch script that\n"
     "                     replays it frame for frame (headless, with the same --seed)\n"
+    "  --render-scale S   draw the 3D scene at S (0.5 .. 1) times the screen's width and\n"
+    "                     height, scaled up to it; the UI stays sharp at full size (default 1).\n"
+    "                     S = auto: start at 1, lower the scale in steps while frames take\n"
+    "                     longer than 16.7 ms, raise it back slowly while there is room\n"
     "  --help             print this text\n"
     "\n"
     "Exit status: 0 done, 1 start-up failed, 2 bad flags or files, 3 a script step failed.\n";
@@ -44,6 +49,16 @@ std::optional<Number> ParseWhole(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::optional<RenderScaleOption> ParseRenderScale(std::string_view text) {
+  if (text == "auto") return RenderScaleOption{engine::kMaxRenderScale, true};
+  float scale = 0.0f;
+  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!(scale >= engine::kMinRenderScale && scale <= engine::kMaxRenderScale)) return std::nullopt;
+  return RenderScaleOption{scale, false};
 }
 
 std::optional<ScreenSize> ParseSize(std::string_view text) {
@@ -82,7 +97,8 @@ engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> argu
     if (flag == "--help") { options.help = true; continue; }
 
     static const std::set<std::string_view> kValued{"--frames", "--seed",       "--prefs", "--level",  "--script",
-                                                    "--screenshot", "--size", "--content", "--record"};
+                                                    "--screenshot", "--size", "--content", "--record",
+                                                    "--render-scale"};
     if (!kValued.contains(flag)) return engine::Error{"endzone: unknown flag " + Quoted(flag) + " (see --help)"};
     if (i + 1 >= arguments.size()) return engine::Error{"endzone: " + std::string(flag) + " needs a value"};
     const std::string_view value = arguments[++i];
@@ -110,6 +126,10 @@ engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> argu
       const auto size = ParseSize(value);
       if (!size) return bad("WIDTHxHEIGHT in pixels, each from 1 to 8192 (like 390x844)");
       options.size = *size;
+    } else if (flag == "--render-scale") {
+      const auto scale = ParseRenderScale(value);
+      if (!scale) return bad("a scale from 0.5 to 1 (like 0.75) or 'auto'");
+      options.renderScale = *scale;
     } else {
       auto file = path();
       if (!file) return bad("a path");

@@ -17,6 +17,14 @@ struct ScreenSize {
   int height = 844;
 };
 
+/// How large the 3D scene is drawn: a fixed share of the screen's width and height
+/// (engine::kMinRenderScale .. 1, scaled up to the screen; the UI is always drawn at full size),
+/// or automatically lower while frames run over budget.
+struct RenderScaleOption {
+  float fixed = 1.0f;
+  bool automatic = false;
+};
+
 /// What the command line asked for. Paths are kept exactly as given; nothing is opened here.
 struct AppOptions {
   bool headless = false;                               // no window, no audio, fixed 1/60 s frames
@@ -32,6 +40,7 @@ struct AppOptions {
   std::optional<std::filesystem::path> contentFile;    // another copy of the level tuning file
   bool stats = false;                                  // frame-time and memory figures at exit
   std::optional<std::filesystem::path> recordFile;     // finger 0's touches, as a touch script
+  RenderScaleOption renderScale;                       // the 3D scene's share of the screen
   bool help = false;
 
   /// Headless runs draw only when a picture was asked for; windowed runs always draw.

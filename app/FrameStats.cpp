@@ -11,10 +11,12 @@ namespace app {
 void FrameStats::AddFrame(double simulationMs, double renderMs) {
   simulation_.push_back(simulationMs);
   if (renderMs > 0.0) render_.push_back(renderMs);
+  frame_.push_back(simulationMs + renderMs);
 }
 
 FrameStats::Summary FrameStats::Simulation() const { return Summarise(simulation_); }
 FrameStats::Summary FrameStats::Render() const { return Summarise(render_); }
+FrameStats::Summary FrameStats::Frame() const { return Summarise(frame_); }
 
 FrameStats::Summary FrameStats::Summarise(std::vector<double> samples) {
   if (samples.empty()) return {};
@@ -37,7 +39,7 @@ std::vector<std::string> FrameStats::Report(double peakResidentMiB) const {
   std::snprintf(frames, sizeof frames, "stats: frames %zu (drawn %zu)", simulation_.size(), render_.size());
   char memory[64];
   std::snprintf(memory, sizeof memory, "stats: peak resident memory %.1f MiB", peakResidentMiB);
-  return {frames, line("simulation", Simulation()), line("render", Render()), memory};
+  return {frames, line("simulation", Simulation()), line("render", Render()), line("frame", Frame()), memory};
 }
 
 double FrameStats::PeakResidentMiB() {

@@ -5,8 +5,8 @@
 
 namespace app {
 
-/// The run's frame-time figures for `--stats`: per-frame simulation and render milliseconds,
-/// summarised at exit as p50, p99 and max, with the peak resident memory.
+/// The run's frame-time figures for `--stats`: per-frame simulation, render and whole-frame
+/// milliseconds, summarised at exit as p50, p99 and max, with the peak resident memory.
 class FrameStats {
  public:
   /// Records one frame: milliseconds spent simulating it and drawing it (0 when not drawn).
@@ -21,6 +21,8 @@ class FrameStats {
   Summary Simulation() const;
   /// Over the frames that were drawn.
   Summary Render() const;
+  /// Simulation and drawing together, over every frame.
+  Summary Frame() const;
 
   /// The report lines, e.g. "stats: render ms p50 3.100 p99 5.200 max 9.000".
   std::vector<std::string> Report(double peakResidentMiB) const;
@@ -32,6 +34,7 @@ class FrameStats {
   static Summary Summarise(std::vector<double> samples);
   std::vector<double> simulation_;
   std::vector<double> render_;
+  std::vector<double> frame_;
 };
 
 }  // namespace app

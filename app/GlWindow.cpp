@@ -27,8 +27,9 @@ engine::Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Settings& setting
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The scene is drawn into our own framebuffer, which has the depth buffer.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A shown window's frames are drawn straight into it, the 3D scene with a depth test; a hidden
+  // one is never drawn into (headless frames have a framebuffer of their own).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, settings.visible ? 24 : 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
@@ -48,10 +49,12 @@ engine::Result<std::unique_ptr<GlWindow>> GlWindow::Open(const Settings& setting
   }
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(settings.visible ? 1 : 0);
+  int depthBits = 0;
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits);
 
   engine::Log::Info(std::string("video driver ") + SDL_GetCurrentVideoDriver() + ", GL_VERSION " +
                     GlString(GL_VERSION) + ", GL_RENDERER " + GlString(GL_RENDERER));
-  return std::unique_ptr<GlWindow>(new GlWindow(window, context));
+  return std::unique_ptr<GlWindow>(new GlWindow(window, context, depthBits > 0));
 }
 
 GlWindow::~GlWindow() {

@@ -38,11 +38,15 @@ class GlWindow {
   /// Shows what was drawn into the window's framebuffer (waits for vsync when visible).
   void Present();
   Uint32 WindowId() const { return SDL_GetWindowID(window_); }
+  /// Whether the window's framebuffer has a depth buffer (a shown window asks for one).
+  bool HasDepth() const { return hasDepth_; }
 
  private:
-  GlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  GlWindow(SDL_Window* window, SDL_GLContext context, bool hasDepth)
+      : window_(window), context_(context), hasDepth_(hasDepth) {}
   SDL_Window* window_;
   SDL_GLContext context_;
+  bool hasDepth_;
 };
 
 }  // namespace app

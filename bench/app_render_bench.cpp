@@ -1,191 +1,287 @@
-// Frame cost of the GLES renderer on a stand-in for the finished level, offscreen on whatever GL
-// driver the machine has (Mesa's llvmpipe here): the turf with its lines and numbers, 70 labelled
-// tiles, two stands of spectators, the chasers with their shadows, a drawn route, sparks and the
-// HUD. Counts follow the design of the full game, so the figure tracks the goal of a 16.7 ms
-// frame at 390 x 844 before the real level exists.
+// Fill rate and the render scale: what the game's picture costs on the GLES renderer, offscreen
+// on whatever GL driver the machine has (Mesa's llvmpipe here, where nearly all of a large frame
+// is pixel work).
+//
+// - BM_LevelVsBoxes/w/h: the level frame (level 3 as the game opens it: the path camera over the
+//   whole field, the stands, the chasers and the HUD) against the 100-box frame (a wall of ten by
+//   ten toon boxes filling the whole view: every pixel shaded once), both at full scale, into one
+//   target, in one process.
+//   Counters: levelP50 and boxesP50 (ms), ratio = levelP50 / boxesP50. Goals: ratio at most 1.5 at
+//   390 x 844 and 2 at 1080 x 2400.
+// - BM_LevelAtScales: the level frame at 1080 x 2400 at render scales 1, 0.75 and 0.5, taking
+//   turns: counters full, threeQuarters and half (ms, medians).
+// - BM_GameAuto and BM_GameFullScale: the game itself (the app core, headless, drawing and
+//   finishing every frame, 600 frames of level 3) at 1080 x 2400 with --render-scale auto and at
+//   full scale, each in a child process of its own so its peak memory is its own. Counters:
+//   frameP50 and frameP99 (ms, simulation and drawing), peakMiB (peak resident memory), the
+//   automatic scale's lastScale, lowestScale and changes, and cores (the CPUs the run may use).
+//   Goals: frameP50 within 16.7 ms with the automatic scale held to 2 cores (run this benchmark
+//   under `taskset -c 0,1`), peakMiB at most 130.
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "app/GlWindow.h"
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "content/LevelScene.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralMeshes.h"
-#include "engine/render/ShaderProperty.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIImage.h"
-#include "engine/ui/UIText.h"
 #include "OffscreenGl.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using engine::Rgba;
-using engine::Vec2;
 using engine::Vec3;
 
-constexpr int kSections = 8;        // the longest level: 8 sections of 10 units
-constexpr int kTiles = 70;          // multiplier tiles ×1 .. ×70
-constexpr int kStandRows = 8;       // per stand
-constexpr int kSeatsPerRow = 50;
-constexpr int kChasers = 12;
+constexpr int kLevel = 3;           // the longest field, the most chasers
+constexpr int kTimedFrames = 120;
+constexpr const char* kChildFlag = "--bench-game-run";  // argv[1] of the child that plays the game
 
-engine::MeshRenderer* Place(engine::Scene& scene, const char* name, std::shared_ptr<engine::Mesh> mesh,
-                            std::shared_ptr<engine::Material> material, Vec3 position) {
-  engine::GameObject* object = scene.CreateObject(name);
-  object->transform().SetPosition(position);
-  auto* renderer = object->AddComponent<engine::MeshRenderer>();
-  renderer->mesh = std::move(mesh);
-  renderer->material = std::move(material);
-  return renderer;
-}
+/// Level 3's scene in its own runtime, a second in, seen from the path camera as the game opens.
+struct Level {
+  engine::MemoryPreferenceStore prefs;
+  engine::Runtime runtime;
+  engine::FrameDriver driver{runtime};
 
-void BuildStandInLevel(engine::Scene& scene) {
-  const float length = kSections * 10.0f;
-  engine::GameObject* cameraObject = scene.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->transform().SetPosition(Vec3(0.0f, 28.0f, -14.0f));
-  cameraObject->transform().LookAt(Vec3(0.0f, 2.0f, length * 0.45f));
-  cameraObject->AddComponent<engine::Camera>();
-
-  auto turfTexture = std::make_shared<engine::Texture>(2, 2, Rgba::FromBytes(90, 170, 70));
-  turfTexture->SetPixel(0, 0, Rgba::FromBytes(70, 150, 60));
-  turfTexture->SetPixel(1, 0, Rgba::FromBytes(70, 150, 60));
-  turfTexture->smooth = false;
-  auto turf = engine::Material::Toon("turf", Rgba{1, 1, 1, 1}, Rgba::FromBytes(190, 200, 190), Rgba::FromBytes(220, 230, 220));
-  turf->SetTexture(engine::ShaderProperty::kMainTex, turfTexture);
-  turf->SetTextureScale(engine::ShaderProperty::kMainTex, Vec2(1.0f, kSections));
-  Place(scene, "Field", engine::MakePlaneMesh(Vec2(20.0f, length), 8), turf, Vec3(0.0f, 2.0f, length * 0.5f));
-
-  const auto white = engine::Material::Unlit("line", Rgba::FromBytes(255, 255, 255));
-  const auto lineMesh = engine::MakeBoxMesh(Vec3(20.0f, 0.02f, 0.3f));
-  for (int i = 0; i <= kSections; ++i) {
-    Place(scene, "Line", lineMesh, white, Vec3(0.0f, 2.01f, static_cast<float>(i) * 10.0f));
-    engine::GameObject* number = scene.CreateObject("Number");
-    number->transform().SetPosition(Vec3(-6.0f, 2.02f, static_cast<float>(i) * 10.0f + 5.0f));
-    number->transform().SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
-    auto* text = number->AddComponent<engine::TextMesh>();
-    text->text = std::to_string((i + 1) * 10);
-    text->characterSize = 3.0f;
+  Level(int width, int height) {
+    auto current = runtime.MakeCurrent();
+    runtime.screen = {width, height};
+    runtime.UsePreferences(&prefs);
+    prefs.SetInt("LevelNumber", kLevel);
+    content::RegisterScenes(runtime.scenes);
+    runtime.scenes.LoadSceneNow(0);
+    for (int i = 0; i < 60; ++i) driver.StepFrame(1.0f / 60.0f);
   }
-  const auto zone = engine::MakeBoxMesh(Vec3(20.0f, 0.05f, 10.0f));
-  Place(scene, "TouchDown_NEAR_", zone, engine::Material::Toon("near", Rgba::FromBytes(250, 140, 40), Rgba::FromBytes(180, 90, 30), Rgba::FromBytes(220, 120, 35)), Vec3(0.0f, 2.0f, -5.0f));
-  Place(scene, "TouchDown_FINAL_", zone, engine::Material::Toon("far", Rgba::FromBytes(50, 120, 240), Rgba::FromBytes(30, 70, 170), Rgba::FromBytes(40, 100, 210)), Vec3(0.0f, 2.0f, length + 5.0f));
+};
 
-  const auto tile = engine::MakeBoxMesh(Vec3(6.0f, 0.3f, 2.8f));
-  const auto tileMaterial = engine::Material::Toon("tile", Rgba{1, 1, 1, 1}, Rgba::FromBytes(160, 160, 160), Rgba::FromBytes(210, 210, 210));
-  for (int i = 0; i < kTiles; ++i) {
-    const float z = length + 12.0f + static_cast<float>(i) * 3.0f;
-    engine::MeshRenderer* renderer = Place(scene, "Tile", tile, tileMaterial, Vec3(0.0f, 2.0f, z));
-    engine::MaterialPropertyBlock block;
-    const float t = static_cast<float>(i) / kTiles;
-    block.SetColor(engine::ShaderProperty::kColor, Rgba{0.3f + 0.7f * t, 0.8f, 0.2f * (1.0f - t), 1.0f});
-    renderer->SetPropertyBlock(block);
-    engine::GameObject* label = scene.CreateObject("Label");
-    label->transform().SetPosition(Vec3(0.0f, 2.2f, z));
-    label->transform().SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
-    auto* text = label->AddComponent<engine::TextMesh>();
-    text->text = "×" + std::to_string(i + 1);
-    text->characterSize = 1.6f;
-  }
-
-  const auto spectator = engine::MakeCapsuleMesh(0.35f, 1.4f, 8, 2);
-  const auto crowd = engine::Material::Toon("crowd", Rgba::FromBytes(230, 230, 240), Rgba::FromBytes(120, 120, 150), Rgba::FromBytes(180, 180, 200));
-  for (int side : {-1, 1}) {
-    for (int row = 0; row < kStandRows; ++row) {
-      for (int seat = 0; seat < kSeatsPerRow; ++seat) {
-        const Vec3 at(side * (13.0f + row * 1.2f), 3.0f + row * 0.8f, static_cast<float>(seat) * length / kSeatsPerRow);
-        Place(scene, "Spectator", spectator, crowd, at);
-      }
+/// The 100-box frame: the yardstick of fill rate, every pixel shaded once by the toon shader. A
+/// camera faces a wall of ten by ten toon boxes that fills its whole view (on any portrait
+/// screen), the sky hidden behind it.
+void BuildBoxes(engine::Scene& scene) {
+  engine::GameObject* eye = scene.CreateObject("Main Camera");
+  eye->tag = "MainCamera";
+  eye->transform().SetPosition(Vec3(0.0f, 0.0f, -10.0f));
+  eye->transform().LookAt(Vec3(0.0f));
+  eye->AddComponent<engine::Camera>();
+  // At the wall the view is about 11 units high and 5 wide; the wall is 14 by 14.
+  const Vec3 size(1.4f, 1.4f, 1.0f);
+  const auto mesh = engine::MakeBoxMesh(size);
+  const auto material = engine::Material::Toon("box", Rgba::FromBytes(230, 60, 50), Rgba::FromBytes(140, 30, 30),
+                                               Rgba::FromBytes(190, 45, 40));
+  for (int row = 0; row < 10; ++row) {
+    for (int column = 0; column < 10; ++column) {
+      engine::GameObject* box = scene.CreateObject("Box");
+      box->transform().SetPosition(Vec3((static_cast<float>(column) - 4.5f) * size.x, (static_cast<float>(row) - 4.5f) * size.y, 0.0f));
+      auto* renderer = box->AddComponent<engine::MeshRenderer>();
+      renderer->mesh = mesh;
+      renderer->material = material;
     }
   }
-
-  const auto body = engine::MakeCapsuleMesh(0.5f, 2.0f);
-  const auto red = engine::Material::Toon("chaser", Rgba::FromBytes(230, 50, 50), Rgba::FromBytes(140, 25, 30), Rgba::FromBytes(190, 40, 40));
-  for (int i = 0; i < kChasers; ++i) {
-    engine::MeshRenderer* chaser = Place(scene, "Chaser", body, red, Vec3((i % 4) * 4.0f - 6.0f, 3.0f, 10.0f + i * 5.0f));
-    chaser->castsBlobShadow = true;
-    chaser->blobShadowGroundHeight = 2.0f;
-  }
-  engine::MeshRenderer* runner = Place(scene, "Runner", body, engine::Material::Toon("runner", Rgba::FromBytes(40, 110, 250), Rgba::FromBytes(20, 60, 160), Rgba::FromBytes(30, 90, 210)), Vec3(0.0f, 3.0f, 0.0f));
-  runner->castsBlobShadow = true;
-  runner->blobShadowGroundHeight = 2.0f;
-
-  auto* route = scene.CreateObject("Trail")->AddComponent<engine::LineRenderer>();
-  route->width = 0.4f;
-  for (int i = 0; i < 300; ++i) {
-    const float z = static_cast<float>(i) * length / 300.0f;
-    route->AddPosition(Vec3(std::sin(z * 0.15f) * 5.0f, 2.1f, z));
-  }
-
-  engine::GameObject* sparks = scene.CreateObject("Sparks");
-  sparks->transform().SetPosition(Vec3(0.0f, 3.0f, 5.0f));
-  auto* particles = sparks->AddComponent<engine::ParticleSystem>();
-  particles->playOnAwake = false;
-  particles->startLifetime = 100.0f;
-  particles->Emit(200);
-
-  engine::GameObject* canvas = scene.CreateObject("Canvas");
-  canvas->AddComponent<engine::Canvas>();
-  const auto ui = [&](Vec2 anchor, Vec2 size) {
-    engine::GameObject* object = scene.CreateObject("UI", &canvas->transform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->sizeDelta = size;
-    return object;
-  };
-  auto* panel = ui(Vec2(0.5f, 0.9f), Vec2(300.0f, 80.0f))->AddComponent<engine::UIImage>();
-  panel->color = Rgba{0.0f, 0.0f, 0.0f, 0.4f};
-  panel->cornerRadius = 20.0f;
-  auto* level = ui(Vec2(0.5f, 0.9f), Vec2(300.0f, 80.0f))->AddComponent<engine::UIText>();
-  level->text = "LEVEL 3";
-  level->fontSize = 48.0f;
-  level->outlineWidth = 3.0f;
-  auto* coins = ui(Vec2(0.8f, 0.96f), Vec2(120.0f, 40.0f))->AddComponent<engine::UIText>();
-  coins->text = "7000";
-  coins->fontSize = 30.0f;
-  coins->color = Rgba::FromBytes(255, 200, 40);
-  coins->outlineWidth = 2.0f;
 }
 
-using Offscreen = bench::OffscreenGl;
+double Median(std::vector<double> ms) {
+  std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+  return ms[ms.size() / 2];
+}
 
-void BM_RenderStandInLevel(benchmark::State& state) {
-  static Offscreen gl;
-  if (!gl.ok) {
+/// The median milliseconds of `frames` draws of `scene` into `target` at `renderScale`, each
+/// waited for until drawn, after a few that warm the driver's caches.
+double MedianFrameMs(engine::GlRenderer& renderer, engine::Scene& scene, engine::GlRenderTarget& target, float renderScale,
+                     int frames = kTimedFrames) {
+  for (int i = 0; i < 3; ++i) {
+    renderer.Render(scene, target, renderScale);
+    target.WaitUntilDrawn();
+  }
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    const auto start = Clock::now();
+    renderer.Render(scene, target, renderScale);
+    target.WaitUntilDrawn();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return Median(std::move(ms));
+}
+
+bench::OffscreenGl& Gl() {
+  static bench::OffscreenGl gl;
+  return gl;
+}
+
+void BM_LevelVsBoxes(benchmark::State& state) {
+  if (!Gl().ok) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
-  engine::Runtime runtime;
-  runtime.screen = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-  engine::FrameDriver driver(runtime);
-  runtime.scenes.Register(0, "StandIn", BuildStandInLevel);
-  runtime.scenes.LoadSceneNow(0);
-  driver.StepFrame(1.0f / 60.0f);  // starts everything; particles take their first step
-
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
   engine::GlRenderTarget target;
-  target.Resize(runtime.screen.width, runtime.screen.height);
-  for (auto _ : state) {
-    gl.renderer->Render(runtime.ActiveScene(), target);
-    target.WaitUntilDrawn();
+  target.Resize(width, height);
+  engine::Runtime boxes;
+  boxes.screen = {width, height};
+  boxes.scenes.Register(0, "Boxes", BuildBoxes);
+  {
+    auto current = boxes.MakeCurrent();
+    boxes.scenes.LoadSceneNow(0);
   }
-  const engine::GlFrameCounts& counts = gl.renderer->LastFrameCounts();
-  state.counters["drawCalls"] = counts.drawCalls;
-  state.counters["meshes"] = counts.meshInstances;
-  state.counters["overlayQuads"] = counts.overlayQuads;
+  Level level(width, height);
+
+  // The two frames take turns, so a machine busy with other work slows both alike.
+  double boxesMs = 0.0, levelMs = 0.0;
+  for (auto _ : state) {
+    std::vector<double> boxFrames, levelFrames;
+    for (int i = 0; i < kTimedFrames / 10; ++i) {
+      {
+        auto current = boxes.MakeCurrent();
+        boxFrames.push_back(MedianFrameMs(*Gl().renderer, boxes.ActiveScene(), target, 1.0f, 10));
+      }
+      auto current = level.runtime.MakeCurrent();
+      levelFrames.push_back(MedianFrameMs(*Gl().renderer, level.runtime.ActiveScene(), target, 1.0f, 10));
+    }
+    boxesMs = Median(boxFrames);
+    levelMs = Median(levelFrames);
+  }
+  state.counters["boxesP50"] = boxesMs;
+  state.counters["levelP50"] = levelMs;
+  state.counters["ratio"] = levelMs / boxesMs;
+  state.counters["drawCalls"] = Gl().renderer->LastFrameCounts().drawCalls;
 }
-BENCHMARK(BM_RenderStandInLevel)->Args({390, 844})->Args({1080, 2400})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelVsBoxes)
+    ->ArgNames({"w", "h"})
+    ->Args({390, 844})
+    ->Args({1080, 2400})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_LevelAtScales(benchmark::State& state) {
+  if (!Gl().ok) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  engine::GlRenderTarget target;
+  target.Resize(1080, 2400);
+  Level level(1080, 2400);
+  auto current = level.runtime.MakeCurrent();
+  // The scales take turns, ten frames each, so a machine busy with other work slows all alike.
+  const float scales[] = {1.0f, 0.75f, 0.5f};
+  std::vector<double> frames[3];
+  for (auto _ : state) {
+    for (int round = 0; round < kTimedFrames / 10; ++round) {
+      for (int i = 0; i < 3; ++i) frames[i].push_back(MedianFrameMs(*Gl().renderer, level.runtime.ActiveScene(), target, scales[i], 10));
+    }
+  }
+  state.counters["full"] = Median(frames[0]);
+  state.counters["threeQuarters"] = Median(frames[1]);
+  state.counters["half"] = Median(frames[2]);
+}
+BENCHMARK(BM_LevelAtScales)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- The game in a child process -------------------------------------------------------------
+
+/// In the child: plays the game with the flags after kChildFlag, its --stats lines on stdout.
+int PlayGame(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv, argv + argc);
+  const auto options = app::ParseArguments(arguments);
+  if (options.HasError()) {
+    std::fprintf(stderr, "%s\n", options.GetError().message.c_str());
+    return app::kExitBadInput;
+  }
+  app::AppHooks hooks;
+  hooks.writeEvent = [](std::string_view) {};
+  hooks.writeError = [](std::string_view line) {
+    if (line.starts_with("stats: ")) std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+  };
+  return app::RunApp(options.Value(), hooks);
+}
+
+/// The figures of a `stats: NAME ms p50 A p99 B max C` line, and of the others the game prints.
+struct GameFigures {
+  std::map<std::string, double> values;
+  bool ok = false;
+};
+
+GameFigures RunGameChild(const std::string& flags) {
+  GameFigures figures;
+  char folder[] = "/tmp/endzone-bench-XXXXXX";
+  if (!mkdtemp(folder)) return figures;
+  const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' " + kChildFlag +
+                              " --headless --render --stats --level 3 --prefs " + folder + " " + flags;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return figures;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) {
+    double p50 = 0.0, p99 = 0.0, maximum = 0.0, number = 0.0, lowest = 0.0;
+    int changes = 0;
+    char what[32] = {};
+    if (std::sscanf(line, "stats: %31s ms p50 %lf p99 %lf max %lf", what, &p50, &p99, &maximum) == 4) {
+      figures.values[std::string(what) + "P50"] = p50;
+      figures.values[std::string(what) + "P99"] = p99;
+    } else if (std::sscanf(line, "stats: peak resident memory %lf MiB", &number) == 1) {
+      figures.values["peakMiB"] = number;
+    } else if (std::sscanf(line, "stats: render scale auto, last %lf, lowest %lf, %d changes", &number, &lowest,
+                           &changes) == 3) {
+      figures.values["lastScale"] = number;
+      figures.values["lowestScale"] = lowest;
+      figures.values["changes"] = changes;
+    } else if (std::sscanf(line, "stats: render scale %lf", &number) == 1) {
+      figures.values["lastScale"] = number;
+      figures.values["lowestScale"] = number;
+    }
+  }
+  figures.ok = pclose(pipe) == 0 && figures.values.contains("frameP50");
+  std::filesystem::remove_all(folder);
+  return figures;
+}
+
+void RunGame(benchmark::State& state, const std::string& flags) {
+  GameFigures figures;
+  for (auto _ : state) figures = RunGameChild(flags);
+  if (!figures.ok) {
+    state.SkipWithError("the game did not run");
+    return;
+  }
+  for (const char* name : {"frameP50", "frameP99", "renderP50", "peakMiB", "lastScale", "lowestScale", "changes"}) {
+    if (figures.values.contains(name)) state.counters[name] = figures.values[name];
+  }
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) state.counters["cores"] = CPU_COUNT(&cpus);
+}
+
+void BM_GameAuto(benchmark::State& state) { RunGame(state, "--size 1080x2400 --frames 600 --render-scale auto"); }
+BENCHMARK(BM_GameAuto)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GameFullScale(benchmark::State& state) { RunGame(state, "--size 1080x2400 --frames 600"); }
+BENCHMARK(BM_GameFullScale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == kChildFlag) return PlayGame(argc - 2, argv + 2);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -15,7 +15,8 @@ engine::Result<AppOptions> Parse(std::vector<std::string_view> arguments) {
 TEST(AppOptions, EveryFlagLandsInItsField) {
   const auto parsed = Parse({"--headless", "--frames", "90", "--seed", "18446744073709551615", "--prefs", "/tmp/p",
                              "--level", "3", "--script", "s.json", "--events", "--screenshot", "shot.png", "--render",
-                             "--size", "1080x2400", "--content", "level.json", "--stats", "--record", "r.json"});
+                             "--size", "1080x2400", "--content", "level.json", "--stats", "--record", "r.json",
+                             "--render-scale", "0.75"});
   ASSERT_FALSE(parsed.HasError()) << parsed.GetError().message;
   const AppOptions& o = parsed.Value();
   EXPECT_TRUE(o.headless && o.events && o.render && o.stats);
@@ -29,6 +30,8 @@ TEST(AppOptions, EveryFlagLandsInItsField) {
   EXPECT_EQ(o.recordFile, std::filesystem::path("r.json"));
   EXPECT_EQ(o.size.width, 1080);
   EXPECT_EQ(o.size.height, 2400);
+  EXPECT_FLOAT_EQ(o.renderScale.fixed, 0.75f);
+  EXPECT_FALSE(o.renderScale.automatic);
 }
 
 TEST(AppOptions, HeadlessRunsDrawOnlyWhenAPictureIsAskedFor) {
@@ -47,6 +50,28 @@ TEST(AppOptions, HeadlessRunsDrawOnlyWhenAPictureIsAskedFor) {
   const AppOptions defaults = Parse({}).Value();
   EXPECT_EQ(defaults.size.width, 390);
   EXPECT_EQ(defaults.size.height, 844);
+}
+
+TEST(AppOptions, RenderScaleIsAFixedShareOfTheScreenOrAutomatic) {
+  const struct {
+    std::vector<std::string_view> flags;
+    float fixed;
+    bool automatic;
+  } cases[] = {
+      {{}, 1.0f, false},
+      {{"--render-scale", "1"}, 1.0f, false},
+      {{"--render-scale", "0.5"}, 0.5f, false},
+      {{"--render-scale", ".75"}, 0.75f, false},
+      {{"--render-scale", "0.625"}, 0.625f, false},
+      {{"--render-scale", "1.000"}, 1.0f, false},
+      {{"--render-scale", "auto"}, 1.0f, true},  // starts at full size
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.flags);
+    ASSERT_FALSE(parsed.HasError()) << parsed.GetError().message;
+    EXPECT_FLOAT_EQ(parsed.Value().renderScale.fixed, c.fixed) << (c.flags.empty() ? "default" : c.flags[1]);
+    EXPECT_EQ(parsed.Value().renderScale.automatic, c.automatic) << (c.flags.empty() ? "default" : c.flags[1]);
+  }
 }
 
 TEST(AppOptions, BadFlagsAndValuesAreRefusedWithOneClearLine) {
@@ -69,6 +94,20 @@ TEST(AppOptions, BadFlagsAndValuesAreRefusedWithOneClearLine) {
       {{"--script", ""}, "endzone: --script takes a path, not ''"},
       {{"--events", "--events"}, "endzone: --events is given twice"},
       {{"--fa\nst"}, "endzone: unknown flag '--fa\\nst'"},  // a newline stays an escape: one line
+      {{"--render-scale"}, "endzone: --render-scale needs a value"},
+      {{"--render-scale", "0.4"}, "endzone: --render-scale takes a scale from 0.5 to 1 (like 0.75) or 'auto', not '0.4'"},
+      {{"--render-scale", "1.01"}, "not '1.01'"},
+      {{"--render-scale", "0"}, "not '0'"},
+      {{"--render-scale", "-0.75"}, "not '-0.75'"},
+      {{"--render-scale", "+0.75"}, "not '+0.75'"},
+      {{"--render-scale", "0.75x"}, "not '0.75x'"},
+      {{"--render-scale", "0,75"}, "not '0,75'"},
+      {{"--render-scale", "nan"}, "not 'nan'"},
+      {{"--render-scale", "inf"}, "not 'inf'"},
+      {{"--render-scale", "5e-1"}, "not '5e-1'"},
+      {{"--render-scale", "Auto"}, "not 'Auto'"},
+      {{"--render-scale", ""}, "not ''"},
+      {{"--render-scale", "0.5", "--render-scale", "auto"}, "endzone: --render-scale is given twice"},
   };
   for (const auto& c : cases) {
     const auto parsed = Parse(c.flags);

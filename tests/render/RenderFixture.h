@@ -92,12 +92,13 @@ class RenderFixture : public testing_support::SceneFixture {
     return camera;
   }
 
-  /// Runs one frame at `width` x `height` pixels and reads it back.
-  Frame DrawFrame(int width = 390, int height = 844) {
+  /// Runs one frame at `width` x `height` pixels, the 3D scene drawn at `renderScale` into a
+  /// screen target with or without a depth buffer, and reads it back.
+  Frame DrawFrame(int width = 390, int height = 844, float renderScale = 1.0f, bool withDepth = true) {
     runtime.screen = {width, height};
     driver.SetRenderHook([&](engine::Scene& s) {
-      target_->Resize(width, height);
-      renderer_->Render(s, *target_);
+      target_->Resize(width, height, withDepth);
+      renderer_->Render(s, *target_, renderScale);
     });
     StepFrames(1);
     return Frame{target_->Width(), target_->Height(), target_->ReadPixels()};

@@ -21,6 +21,12 @@ class GlMeshCache {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
+    /// Every triangle has one normal at all three corners (a box, a plane; not a sphere), so its
+    /// lighting is the same over each face.
+    bool faceted = false;
+    /// The coarse copy (see GetCoarse), made when first asked for; null until then.
+    std::unique_ptr<Entry> coarse;
+    bool coarseMade = false;  // asked for already (the copy may have saved too little to keep)
   };
 
   GlMeshCache() = default;
@@ -30,12 +36,17 @@ class GlMeshCache {
 
   /// The uploaded copy of `mesh` (valid until the next Sweep), or null for an invalid mesh.
   const Entry* Get(const std::shared_ptr<Mesh>& mesh);
+  /// For drawing `mesh` only a few pixels across: the uploaded copy of a coarse version of it
+  /// (MakeClusteredMesh), or its own copy when that would hardly be smaller. Valid until the
+  /// next Sweep; null for an invalid mesh.
+  const Entry* GetCoarse(const std::shared_ptr<Mesh>& mesh);
   /// Frees the copies of meshes that no longer exist.
   void Sweep();
   std::size_t Size() const { return entries_.size(); }
 
  private:
   static void Free(Entry& entry);
+  static void Upload(Entry& entry, const Mesh& mesh);
   std::unordered_map<const Mesh*, Entry> entries_;
 };
 

@@ -35,25 +35,34 @@ void GlMeshProgram::SetMaterial(const Material& material) {
 }
 
 std::variant<GlMeshPrograms, std::string> GlMeshPrograms::Build() {
+  using GlShaders::MeshLighting;
   GlMeshPrograms programs;
   for (int textured = 0; textured < 2; ++textured) {
-    for (int unlit = 0; unlit < 2; ++unlit) {
-      const std::string name = std::string("mesh") + (textured ? " textured" : "") + (unlit ? " unlit" : "");
-      auto built = GlProgram::Build(name, GlShaders::MeshSource(GlShaders::kMeshVertex, textured, unlit),
-                                    GlShaders::MeshSource(GlShaders::kMeshFragment, textured, unlit));
+    for (MeshLighting lighting : {MeshLighting::Toon, MeshLighting::FacetedToon, MeshLighting::Unlit}) {
+      const std::string name = std::string("mesh") + (textured ? " textured" : "") +
+                               (lighting == MeshLighting::Unlit         ? " unlit"
+                                : lighting == MeshLighting::FacetedToon ? " faceted"
+                                                                        : "");
+      auto built = GlProgram::Build(name, GlShaders::MeshSource(GlShaders::kMeshVertex, textured, lighting),
+                                    GlShaders::MeshSource(GlShaders::kMeshFragment, textured, lighting));
       if (auto* error = std::get_if<std::string>(&built)) return *error;
-      programs.builtIn_[textured * 2 + unlit] = std::make_unique<GlMeshProgram>(std::move(std::get<GlProgram>(built)));
+      programs.builtIn_[BuiltInIndex(textured != 0, lighting)] =
+          std::make_unique<GlMeshProgram>(std::move(std::get<GlProgram>(built)));
     }
   }
   return programs;
 }
 
-GlMeshProgram* GlMeshPrograms::For(const Material& material) {
+GlMeshProgram* GlMeshPrograms::For(const Material& material, bool facetedMesh) {
   if (!material.shader) {
     if (!builtIn_[0]) return nullptr;
     const std::shared_ptr<Texture> texture = material.MainTexture();
     const bool textured = texture && texture->Width() > 0 && texture->Height() > 0;
-    return builtIn_[(textured ? 2 : 0) + (material.shading == MaterialShading::Unlit ? 1 : 0)].get();
+    using GlShaders::MeshLighting;
+    const MeshLighting lighting = material.shading == MaterialShading::Unlit ? MeshLighting::Unlit
+                                  : facetedMesh                             ? MeshLighting::FacetedToon
+                                                                            : MeshLighting::Toon;
+    return builtIn_[BuiltInIndex(textured, lighting)].get();
   }
   const ShaderCode* code = material.shader.get();
   Custom& custom = custom_[code];

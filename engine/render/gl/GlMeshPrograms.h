@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ShaderCode.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
 
 namespace engine {
 
@@ -32,8 +33,8 @@ class GlMeshProgram {
   std::unordered_map<std::string, GLint> floats_;  // looked up the first time each name is set
 };
 
-/// The mesh pass's programs: the four built-in variants (toon or unlit, with or without the
-/// main texture) made at once, and the content's own (ShaderCode) built on first use and freed
+/// The mesh pass's programs: the six built-in variants (toon per pixel, toon per vertex or unlit,
+/// each with or without the main texture) made at once, and the content's own (ShaderCode) built on first use and freed
 /// by Sweep once no material holds their source. Needs a current GL context for its whole life.
 class GlMeshPrograms {
  public:
@@ -42,8 +43,10 @@ class GlMeshPrograms {
   /// No programs at all (For gives null) until one from Build is moved in.
   GlMeshPrograms() = default;
 
-  /// The program `material` draws with; null when its own shader did not build (reported once).
-  GlMeshProgram* For(const Material& material);
+  /// The program `material` draws a mesh with; `facetedMesh` tells that every triangle of the
+  /// mesh has one normal at all three corners (see GlMeshCache). Null when the material's own
+  /// shader did not build (reported once).
+  GlMeshProgram* For(const Material& material, bool facetedMesh);
   /// Frees the programs of sources nobody holds any more.
   void Sweep();
 
@@ -52,7 +55,10 @@ class GlMeshPrograms {
     std::weak_ptr<const ShaderCode> code;
     std::unique_ptr<GlMeshProgram> program;  // null: did not build
   };
-  std::array<std::unique_ptr<GlMeshProgram>, 4> builtIn_;  // [textured * 2 + unlit]
+  static std::size_t BuiltInIndex(bool textured, GlShaders::MeshLighting lighting) {
+    return (textured ? 3 : 0) + static_cast<std::size_t>(lighting);
+  }
+  std::array<std::unique_ptr<GlMeshProgram>, 6> builtIn_;  // [BuiltInIndex]
   std::unordered_map<const ShaderCode*, Custom> custom_;
 };
 

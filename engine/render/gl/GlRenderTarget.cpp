@@ -12,23 +12,48 @@ void GlRenderTarget::Release() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
   width_ = height_ = 0;
+  window_ = false;
 }
 
-bool GlRenderTarget::Resize(int width, int height) {
-  if (framebuffer_ && width == width_ && height == height_) return true;
-  Release();
+void GlRenderTarget::UseWindow(int width, int height, bool windowHasDepth) {
+  if (!window_) Release();
+  window_ = true;
+  windowHasDepth_ = windowHasDepth;
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  glGenRenderbuffers(1, &color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+}
+
+bool GlRenderTarget::Resize(int width, int height, bool withDepth) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const bool sameColor = framebuffer_ && width == width_ && height == height_;
+  if (sameColor && withDepth == HasDepth()) return true;
+  if (sameColor) {
+    // Only the depth buffer comes or goes (the render scale left or reached 1): the colour
+    // buffer stays, so the two never take memory side by side.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (!withDepth) {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+      glDeleteRenderbuffers(1, &depth_);
+      depth_ = 0;
+    }
+  } else {
+    Release();
+    width_ = width;
+    height_ = height;
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  }
+  if (withDepth && !depth_) {
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  }
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) Release();
@@ -41,9 +66,22 @@ void GlRenderTarget::Bind() const {
 }
 
 void GlRenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+  if (!window_) Blit(0, windowWidth, windowHeight);
+}
+
+void GlRenderTarget::BlitTo(const GlRenderTarget& destination) const {
+  Blit(destination.framebuffer_, destination.width_, destination.height_);
+}
+
+void GlRenderTarget::Blit(GLuint destination, int width, int height) const {
+  // The scissor would clip the copy.
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+  // Between equal sizes the filter changes nothing, but a software driver copies memory for
+  // GL_NEAREST and filters every pixel for GL_LINEAR (0.3 against 7 ms at 1080 x 2400 on 2 cores).
+  const GLenum filter = width == width_ && height == height_ ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filter);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -38,6 +38,7 @@ constexpr float kShadowFadeRadii = 4.0f;      // gone once the character is this
 constexpr float kParticleSoftStart = 0.3f;    // fraction of a particle's radius that is solid
 constexpr int kSweepEveryFrames = 120;        // how often dead meshes and textures are freed
 constexpr float kHorizonPaling = 0.3f;        // how much whiter the sky is at the screen's bottom
+constexpr float kCoarseBelowPixels = 6.0f;    // bounding radius on screen under which a mesh is drawn coarse
 
 // Far-away objects are skipped before they reach the GPU: the planes of the view volume as
 // (normal, distance), inside where dot(n, p) + d >= 0.
@@ -75,6 +76,20 @@ float DistanceToBox(Vec3 point, const Mat4& model, Vec3 min, Vec3 max) {
     high = glm::max(high, world);
   }
   return glm::distance(point, glm::clamp(point, low, high));
+}
+
+/// When the object-space box `min`..`max` under `model` is flat and level (its world height a
+/// small share of its width) and lies wholly below `eye` (a piece of ground seen from above,
+/// which whatever stands on it hides), how far its top lies below the eye.
+std::optional<float> GroundDepth(Vec3 eye, const Mat4& model, Vec3 min, Vec3 max) {
+  constexpr float kFlatShare = 0.02f;
+  const Vec3 half = (max - min) * 0.5f;
+  // The world box's half extents: each world axis gathers the box's half sizes through |model|.
+  const Vec3 extent = glm::abs(Vec3(model[0])) * half.x + glm::abs(Vec3(model[1])) * half.y +
+                      glm::abs(Vec3(model[2])) * half.z;
+  const float top = Vec3(model * Vec4((min + max) * 0.5f, 1.0f)).y + extent.y;
+  if (extent.y > kFlatShare * std::max(extent.x, extent.z) || top >= eye.y) return std::nullopt;
+  return eye.y - top;
 }
 
 void SetBlending(bool on) {
@@ -119,10 +134,11 @@ struct MeshItem {
   float distance;  // from the eye to the centre of its bounds
   float radius;    // of its bounds, world units
   std::size_t order;
-  // Opaque items only: whether the eye is inside its bounds, and where it sorts: for most, the
-  // distance to its bounds; for one around the eye, to its box, so the top of a stack of ground
-  // layers comes first.
-  bool surrounds;
+  // Opaque items only: whether it lies under the view (the eye inside its bounds, or the whole of
+  // it flat and below the eye: a ground), and where it sorts: for most, the distance to its
+  // bounds; for a ground, how far its top lies below the eye, so the top of a stack of ground
+  // layers comes first; for another around the eye, the distance to its box.
+  bool underView;
   float sortDistance;
 };
 
@@ -134,11 +150,11 @@ struct MeshRun {
   const GlMeshCache::Entry* uploaded;
   std::size_t begin, count;
   float nearest;    // the least sort distance of its items
-  bool surrounds;   // every item has the eye inside its bounds
+  bool underView;   // every item lies under the view
 };
 
-// Finds the run of each (mesh, material) pair in one pass, runs numbered in the order their
-// pair first shows up: an open-addressing table of run numbers, kept between frames so a steady
+// Finds the run of each (uploaded mesh, material) pair in one pass (a mesh and its coarse copy
+// draw apart), runs numbered in the order their pair first shows up: an open-addressing table of run numbers, kept between frames so a steady
 // frame allocates nothing.
 class MeshRunTable {
  public:
@@ -152,14 +168,14 @@ class MeshRunTable {
   /// The run of (mesh, material), `runs.size()` (then added to `runs`) when new.
   std::uint32_t RunOf(const MeshItem& item, std::vector<MeshRun>& runs) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = Hash(item.mesh, item.material) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = Hash(item.uploaded, item.material) & mask;; at = (at + 1) & mask) {
       const std::uint32_t run = slots_[at];
       if (run == kEmpty) {
         slots_[at] = static_cast<std::uint32_t>(runs.size());
         runs.push_back(MeshRun{item.mesh, item.material, item.uploaded, 0, 0, 0.0f, true});
         return slots_[at];
       }
-      if (runs[run].mesh == item.mesh && runs[run].material == item.material) return run;
+      if (runs[run].uploaded == item.uploaded && runs[run].material == item.material) return run;
     }
   }
 
@@ -189,6 +205,7 @@ struct GlRenderer::FrameScratch {
   MeshRunTable runTable;
   std::vector<std::uint32_t> itemRuns;  // the run of each mesh item
   std::vector<std::uint32_t> runOrder;  // runs by distance
+  std::vector<std::uint32_t> itemOrder;  // opaque mesh items by distance
   std::vector<MeshInstance> instances;
   std::vector<OverlayVertex> overlayVertices;  // in draw order
   std::vector<OverlayVertex> overlayPieces;    // in the order built, before sorting
@@ -257,20 +274,32 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &uiBuffer_);
 }
 
-void GlRenderer::Render(Scene& scene, GlRenderTarget& target) {
+void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale) {
   counts_ = {};
-  target.Bind();
   const Vec2 screen(static_cast<float>(target.Width()), static_cast<float>(target.Height()));
+  const Camera* camera = Camera::Main(scene);
+  // The 3D scene goes through a target of its own when it is drawn smaller than the screen, or
+  // when the screen's target has no depth buffer; else straight into the screen's target.
+  const PixelSize sceneSize = ScaledSceneSize({target.Width(), target.Height()}, renderScale);
+  const bool scaled = camera && (sceneSize != PixelSize{target.Width(), target.Height()} || !target.HasDepth());
+  if (scaled && !sceneTarget_) sceneTarget_ = std::make_unique<GlRenderTarget>();
+  if (!scaled) sceneTarget_.reset();  // its memory goes back while the scene is drawn at full size
+  GlRenderTarget& drawn = scaled && sceneTarget_->Resize(sceneSize.width, sceneSize.height) ? *sceneTarget_ : target;
+  counts_.sceneWidth = drawn.Width();
+  counts_.sceneHeight = drawn.Height();
+  const Vec2 scenePixels(static_cast<float>(drawn.Width()), static_cast<float>(drawn.Height()));
+
+  drawn.Bind();
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearDepthf(1.0f);
   glClear(GL_DEPTH_BUFFER_BIT);
 
-  const Camera* camera = Camera::Main(scene);
   if (!camera) DrawSky(screen, settings_.skyTop, settings_.skyBottom);
   if (camera) {
     View view;
     const Mat4 viewMatrix = camera->ViewMatrix();
+    // The screen's aspect, not the scaled target's (rounded) one: the picture is stretched back.
     view.viewProjection = camera->ProjectionMatrix(screen.x / screen.y) * viewMatrix;
     const Mat4 cameraToWorld = glm::inverse(viewMatrix);
     view.frame = ViewFrame{Vec3(cameraToWorld[3]), glm::normalize(Vec3(cameraToWorld[0])),
@@ -284,9 +313,17 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target) {
     // After the opaque meshes, so the depth test spares the pixels they cover: the camera's
     // background at the top, paling towards the horizon.
     const Rgba top = camera->backgroundColor;
-    DrawSky(screen, top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
+    DrawSky(scenePixels, top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
     DrawMeshes(scene, view, true);
     DrawOverlays(scene, view);
+  }
+  // Scaled up with linear filtering; the UI then goes on top at the screen's full resolution.
+  if (&drawn != &target) {
+    {
+      const DriverAllocationScope driverWork;  // the driver's blit program, made on first use
+      drawn.BlitTo(target);
+    }
+    target.Bind();
   }
   DrawUi(scene, screen);
   glBindVertexArray(0);
@@ -317,6 +354,12 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   std::vector<MeshItem>& items = scratch_->meshItems;
   items.clear();
   const std::vector<MeshRenderer*>& renderers = registry->MeshRenderers();
+  // Pixels a unit spans one unit in front of the eye: half the viewport's height times the
+  // projection's vertical scale (the length of the view-projection's second row).
+  GLint viewport[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const Mat4& vp = view.viewProjection;
+  const float pixelsPerUnit = 0.5f * static_cast<float>(viewport[3]) * glm::length(Vec3(vp[0][1], vp[1][1], vp[2][1]));
   for (std::size_t order = 0; order < renderers.size(); ++order) {
     const MeshRenderer* renderer = renderers[order];
     if (!renderer->drawn || !renderer->mesh || !renderer->material || renderer->material->transparent != transparent) {
@@ -328,17 +371,28 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
     const Vec3 centre = Vec3(model * Vec4(mesh.BoundsCentre(), 1.0f));
     const float radius = mesh.BoundsRadius() * MaxScale(model);
     if (!view.frustum.SphereVisible(centre, radius)) continue;
-    const GlMeshCache::Entry* uploaded = meshes_.Get(renderer->mesh);
+    // Drawn a few pixels across, the built-in shading takes a coarse copy: the same outline
+    // and colours in a fraction of the triangles, which is what this pipeline pays for.
+    const float distance = glm::distance(centre, view.frame.position);
+    const bool small = !renderer->material->shader && distance > radius &&
+                       radius * pixelsPerUnit < kCoarseBelowPixels * distance;
+    const GlMeshCache::Entry* full = meshes_.Get(renderer->mesh);
+    const GlMeshCache::Entry* uploaded = small && full ? meshes_.GetCoarse(renderer->mesh) : full;
     if (!uploaded) continue;
+    if (uploaded != full) ++counts_.coarseInstances;
 
     const MeshRenderer::ShadingColors& colors = renderer->EffectiveShadingColors();
     const MeshInstance instance{model, ToVec4(colors.lit), ToVec4(colors.shade), ToVec4(colors.band),
                                 renderer->shaderParams};
-    const float distance = glm::distance(centre, view.frame.position);
+    // Ground layers sort by height, the top one first: a ray down meets the higher first.
+    const std::optional<float> groundDepth =
+        transparent ? std::nullopt : GroundDepth(view.frame.position, model, mesh.BoundsMin(), mesh.BoundsMax());
     const bool surrounds = distance < radius;
-    const float sortDistance =
-        surrounds ? DistanceToBox(view.frame.position, model, mesh.BoundsMin(), mesh.BoundsMax()) : distance - radius;
-    items.push_back(MeshItem{&mesh, renderer->material.get(), uploaded, instance, distance, radius, order, surrounds,
+    const bool underView = groundDepth || surrounds;
+    const float sortDistance = groundDepth ? *groundDepth
+                               : surrounds ? DistanceToBox(view.frame.position, model, mesh.BoundsMin(), mesh.BoundsMax())
+                                           : distance - radius;
+    items.push_back(MeshItem{&mesh, renderer->material.get(), uploaded, instance, distance, radius, order, underView,
                              sortDistance});
   }
   if (items.empty()) return;
@@ -365,17 +419,17 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
       itemRuns[i] = scratch_->runTable.RunOf(items[i], runs);
       MeshRun& run = runs[itemRuns[i]];
       run.nearest = run.count == 0 ? items[i].sortDistance : std::min(run.nearest, items[i].sortDistance);
-      run.surrounds = run.surrounds && items[i].surrounds;
+      run.underView = run.underView && items[i].underView;
       ++run.count;
     }
-    // Nearest run first, so the depth test spares the shading of what it hides; what surrounds
-    // the eye (the ground, mostly hidden under everything else) after all the rest. Ties (and
-    // coplanar surfaces) keep the order the pairs first showed up in.
+    // Nearest run first, so the depth test spares the shading of what it hides; what lies under
+    // the view (the ground, mostly hidden under everything that stands on it) after all the rest.
+    // Ties (and coplanar surfaces) keep the order the pairs first showed up in.
     std::vector<std::uint32_t>& renumbered = scratch_->runOrder;
     renumbered.resize(runs.size());
     for (std::uint32_t i = 0; i < runs.size(); ++i) renumbered[i] = i;
     std::sort(renumbered.begin(), renumbered.end(), [&](std::uint32_t a, std::uint32_t b) {
-      if (runs[a].surrounds != runs[b].surrounds) return runs[b].surrounds;
+      if (runs[a].underView != runs[b].underView) return runs[b].underView;
       return runs[a].nearest != runs[b].nearest ? runs[a].nearest < runs[b].nearest : a < b;
     });
     std::size_t next = 0;
@@ -385,7 +439,14 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
       next += run.count;
       run.count = 0;
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    // Within a run, too, nearest first: a run's items overlap (the steps of one stand).
+    std::vector<std::uint32_t>& nearFirst = scratch_->itemOrder;
+    nearFirst.resize(items.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) nearFirst[i] = i;
+    std::sort(nearFirst.begin(), nearFirst.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return items[a].sortDistance != items[b].sortDistance ? items[a].sortDistance < items[b].sortDistance : a < b;
+    });
+    for (std::uint32_t i : nearFirst) {
       MeshRun& run = runs[itemRuns[i]];
       instances[run.begin + run.count++] = items[i].instance;
     }
@@ -401,11 +462,24 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
   glDepthMask(transparent ? GL_FALSE : GL_TRUE);
   glActiveTexture(GL_TEXTURE0);
 
+  // Halfway through the opaque pass's triangles the driver gets what it has so far: a software
+  // driver then fills those pixels on its own threads while this one goes on setting up the
+  // rest (a hardware one loses nothing by it).
+  std::size_t triangles = 0;
+  for (const MeshRun& run : runs) triangles += run.count * static_cast<std::size_t>(run.uploaded->indexCount / 3);
+  std::size_t handOverAt = transparent ? std::numeric_limits<std::size_t>::max() : triangles / 2;
+  std::size_t sent = 0;
+
   const GlMeshProgram* current = nullptr;
   for (const MeshRun& run : runs) {
+    if (sent >= handOverAt) {
+      glFlush();
+      handOverAt = std::numeric_limits<std::size_t>::max();
+    }
+    sent += run.count * static_cast<std::size_t>(run.uploaded->indexCount / 3);
     const Material& material = *run.material;
     const GlMeshCache::Entry& mesh = *run.uploaded;
-    GlMeshProgram* program = meshPrograms_.For(material);
+    GlMeshProgram* program = meshPrograms_.For(material, mesh.faceted);
     if (!program) continue;
     if (program != current) {
       program->Use();

@@ -17,6 +17,7 @@
 #include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlVertexFormats.h"
+#include "engine/render/gl/RenderScale.h"
 #include "engine/render/gl/TextLayoutCache.h"
 #include "engine/core/Result.h"
 
@@ -40,13 +41,16 @@ struct GlFrameCounts {
   int drawCalls = 0;
   int meshInstances = 0;   // opaque and transparent meshes drawn
   int instancedBatches = 0;  // opaque draws that carried more than one instance
+  int coarseInstances = 0;   // meshes drawn from their coarse copy (a few pixels across)
   int overlayQuads = 0;
   int uiQuads = 0;
+  int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D scene was drawn at (below the screen's when scaled)
 };
 
 /// Draws a scene with OpenGL ES 3.0: opaque meshes with toon shading or their material's own
 /// shader (identical mesh and material drawn instanced, the draw nearest the eye first and what
-/// surrounds the eye, as the ground, last; renderers outside the view skipped), the sky behind
+/// lies under the view, as the ground, last, its top layer first; renderers outside the view
+/// skipped; meshes a few pixels across drawn from a coarse copy), the sky behind
 /// them, blob shadows, transparent meshes far to near, then ribbons, text meshes, sprites and
 /// particles far to near, and last the UI canvases. Everything is seen from
 /// the scene's main camera, whose background colour is the sky; without one only the sky and the
@@ -61,8 +65,12 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  /// Draws `scene` into `target`, which fixes the screen size.
-  void Render(Scene& scene, GlRenderTarget& target);
+  /// Draws `scene` into `target`, which fixes the screen size. Below a `renderScale` of 1
+  /// (kMinRenderScale at least) the 3D scene is drawn into a target of the renderer's own of that
+  /// share of the screen's width and height, then scaled up into `target` with linear filtering;
+  /// the UI is always drawn at `target`'s full resolution. A `target` without a depth buffer gets
+  /// its scene that way even at 1.
+  void Render(Scene& scene, GlRenderTarget& target, float renderScale = 1.0f);
   const GlFrameCounts& LastFrameCounts() const { return counts_; }
   const FontAtlas& Font() const { return font_; }
 
@@ -97,6 +105,7 @@ class GlRenderer {
   GlTextureCache textures_;
   TextLayoutCache textLayouts_{font_};
   std::unique_ptr<FrameScratch> scratch_;
+  std::unique_ptr<GlRenderTarget> sceneTarget_;  // the 3D scene's, while it is drawn scaled
   GLuint instanceBuffer_ = 0;
   GLuint overlayArray_ = 0, overlayBuffer_ = 0;
   GLuint uiArray_ = 0, uiBuffer_ = 0;

@@ -2,17 +2,21 @@
 
 namespace engine::GlShaders {
 
-std::string MeshSource(std::string_view stage, bool textured, bool unlit) {
+std::string MeshSource(std::string_view stage, bool textured, MeshLighting lighting) {
   std::string source = "#version 300 es\n";
   if (textured) source += "#define TEXTURED\n";
-  if (unlit) source += "#define UNLIT\n";
+  if (lighting == MeshLighting::Unlit) source += "#define UNLIT\n";
+  if (lighting == MeshLighting::FacetedToon) source += "#define FACETED\n";
   source += stage;
   return source;
 }
 
-// Built as four programs: with TEXTURED defined the main texture is sampled (a plain material
-// skips the fetch, the dearest step of a pixel on this pipeline), with UNLIT the lit colour is
-// drawn as it is. The colours are the instance's own, so they pass flat: nothing to interpolate.
+// Built as six programs: with TEXTURED defined the main texture is sampled (a plain material
+// skips the fetch, the dearest step of a pixel on this pipeline); with UNLIT the lit colour is
+// drawn as it is; with FACETED the toon colour is worked out per vertex, which for a mesh whose
+// faces are flat (every vertex of a triangle has the triangle's normal) is the very colour each of
+// its pixels would get, so those pixels only copy it. The colours are the instance's own, so they
+// pass flat: nothing to interpolate.
 const std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,7 +34,13 @@ uniform vec2 uTextureScale;
 uniform vec2 uTextureOffset;
 out vec2 vUv;
 #endif
-#ifndef UNLIT
+#if defined(FACETED)
+uniform vec3 uToLight;
+// As the fragment stage's edges: on a flat face nothing varies, so the edges are sharp.
+const float kShadeEdge = 0.0;
+const float kLitEdge = 0.16;
+const float kSharp = 1e-4;
+#elif !defined(UNLIT)
 out vec3 vNormal;
 flat out vec4 vShade;
 flat out vec4 vBand;
@@ -41,14 +51,24 @@ void main() {
 #ifndef UNLIT
   // The inverse transpose of rotation * scale, without inverting: divide by the squared scales.
   vec3 squaredScale = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vNormal = mat3(model) * (aNormal / max(squaredScale, vec3(1e-12)));
+  vec3 normal = mat3(model) * (aNormal / max(squaredScale, vec3(1e-12)));
+#endif
+#if defined(FACETED)
+  float facing = dot(normalize(normal + vec3(0.0, 1e-6, 0.0)), uToLight);
+  float band = smoothstep(kShadeEdge - kSharp, kShadeEdge + kSharp, facing);
+  float lit = smoothstep(kLitEdge - kSharp, kLitEdge + kSharp, facing);
+  vLit = mix(mix(aShade, aBand, band), aLit, lit);
+#elif !defined(UNLIT)
+  vNormal = normal;
   vShade = aShade;
   vBand = aBand;
+  vLit = aLit;
+#else
+  vLit = aLit;
 #endif
 #ifdef TEXTURED
   vUv = aUv * uTextureScale + uTextureOffset;
 #endif
-  vLit = aLit;
   gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
@@ -59,7 +79,7 @@ precision highp float;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#ifndef UNLIT
+#if !defined(UNLIT) && !defined(FACETED)
 in vec3 vNormal;
 flat in vec4 vShade;
 flat in vec4 vBand;
@@ -71,7 +91,7 @@ out vec4 fragColor;
 const float kShadeEdge = 0.0;
 const float kLitEdge = 0.16;
 void main() {
-#ifdef UNLIT
+#if defined(UNLIT) || defined(FACETED)
   vec4 color = vLit;
 #else
   float facing = dot(normalize(vNormal + vec3(0.0, 1e-6, 0.0)), uToLight);

@@ -12,9 +12,11 @@ namespace engine::GlShaders {
 /// the variant's defines.
 extern const std::string_view kMeshVertex;
 extern const std::string_view kMeshFragment;
-/// The whole source of one variant of a mesh stage: `textured` samples the main texture, `unlit`
-/// draws the lit colour flat.
-std::string MeshSource(std::string_view stage, bool textured, bool unlit);
+/// How a variant of the mesh program lights: toon per pixel, toon per vertex (exact, and cheaper,
+/// for meshes with flat faces), or not at all (the lit colour as it is).
+enum class MeshLighting { Toon, FacetedToon, Unlit };
+/// The whole source of one variant of a mesh stage: `textured` samples the main texture.
+std::string MeshSource(std::string_view stage, bool textured, MeshLighting lighting);
 
 /// Flat things in the world, batched: ribbons, sprites (rectangle, disc, ring), blob shadows and
 /// particles (soft discs), and distance-field text.
