@@ -1,12 +1,19 @@
 // Frame cost of the finished stadium on the GLES renderer, offscreen on whatever GL driver the
-// machine has (Mesa's llvmpipe here). The real level scene of level 3 (the longest field): every
-// spectator of both stand sets, the revealed tile row, the runner, both particle effects playing
-// and the HUD, seen from high above the near end so nothing is culled. Each run first times the
-// machine's trivial frame (a camera and one box) the same way, so the figures read as a multiple
-// of what this driver costs at all: counters p50 and p99 (ms), trivialP50 (ms), ratio = p50 /
-// trivialP50, drawCalls, and submitP50 (ms): the part of the frame spent in Render itself, before
-// waiting for the driver to finish drawing (on llvmpipe that includes its vertex work). A second benchmark gives the simulation a crowd reaction adds per frame
-// while every row jumps.
+// machine has (Mesa's llvmpipe here). The real level scene of level 3 (the longest field), as the
+// content builds it: every spectator of both stand sets, the revealed tile row, the runner, the
+// twelve chasers and the boss, both particle effects playing and the HUD; seen through the path
+// camera as the level starts, or from high above the near end so that no stand is culled. Each
+// run also times the machine's trivial frame (a camera and one box: what this driver costs at
+// all), in rounds taken turn about with the stadium's so that both meet the same load on a shared
+// machine; the figures read as a multiple of it: counters p50 and p99 (ms), trivialP50 (ms),
+// ratio = p50 / trivialP50, drawCalls, meshes (instances drawn), and submitP50 (ms): the part of
+// the frame spent in Render itself, before waiting for the driver to finish drawing (on llvmpipe
+// that includes its vertex work). A second benchmark gives the simulation a crowd reaction adds
+// per frame while every row jumps.
+//
+// Goals at 390 x 844 (also reported at 1080 x 2400): ratio <= 1.7, p99 <= 16.7 ms, drawCalls <= 150;
+// reactionMs <= 0.1. Run pinned to two cores and keep the best of three runs:
+//   SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/stadium_render_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +34,7 @@
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/arena/EnvWinAnimation.h"
 #include "game/arena/PostLevelGroundMult.h"
 #include "game/arena/VfxManager.h"
 #include "OffscreenGl.h"
@@ -35,7 +43,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kLevel = 3;
-constexpr int kTimedFrames = 240;
+constexpr int kRounds = 8;           // turns of the trivial scene and the stadium
+constexpr int kFramesPerRound = 30;
 
 using Offscreen = bench::OffscreenGl;
 
@@ -92,12 +101,11 @@ void BuildTrivialScene(engine::Scene& scene) {
   box->material = engine::Material::Toon("Box", {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.8f, 0.8f, 0.8f, 1});
 }
 
-/// Milliseconds of each of `frames` draws of `scene` into `target`, waiting until each is drawn;
-/// `submitMs` gets how long each Render call took before the wait.
-std::vector<double> TimeFrames(engine::GlRenderer& renderer, engine::Scene& scene, engine::GlRenderTarget& target,
-                               int frames, std::vector<double>* submitMs = nullptr) {
-  std::vector<double> ms;
-  for (int i = 0; i < 10; ++i) {  // warm caches and the driver first
+/// Appends the milliseconds of each of `frames` draws of `scene` into `target`, waiting until
+/// each is drawn; `submitMs` gets how long each Render call took before the wait.
+void TimeFrames(engine::GlRenderer& renderer, engine::Scene& scene, engine::GlRenderTarget& target, int frames,
+                std::vector<double>& ms, std::vector<double>* submitMs = nullptr) {
+  for (int i = 0; i < 3; ++i) {  // the other scene's caches and the driver's state give way first
     renderer.Render(scene, target);
     target.WaitUntilDrawn();
   }
@@ -109,13 +117,11 @@ std::vector<double> TimeFrames(engine::GlRenderer& renderer, engine::Scene& scen
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (submitMs) submitMs->push_back(std::chrono::duration<double, std::milli>(submitted - start).count());
   }
-  std::sort(ms.begin(), ms.end());
-  if (submitMs) std::sort(submitMs->begin(), submitMs->end());
-  return ms;
 }
 
-double Percentile(const std::vector<double>& sorted, double p) {
-  return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+double Percentile(std::vector<double> ms, double p) {
+  std::sort(ms.begin(), ms.end());
+  return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * static_cast<double>(ms.size())))];
 }
 
 void BM_StadiumFrame(benchmark::State& state) {
@@ -144,16 +150,18 @@ void BM_StadiumFrame(benchmark::State& state) {
   std::vector<double> trivialMs;
   std::vector<double> stadiumMs;
   std::vector<double> submitMs;
+  engine::GlFrameCounts counts;
   for (auto _ : state) {
-    {
-      auto current = trivial.MakeCurrent();
-      trivialMs = TimeFrames(*gl.renderer, trivial.ActiveScene(), target, kTimedFrames);
+    for (int round = 0; round < kRounds; ++round) {
+      {
+        auto current = trivial.MakeCurrent();
+        TimeFrames(*gl.renderer, trivial.ActiveScene(), target, kFramesPerRound, trivialMs);
+      }
+      auto current = level.runtime.MakeCurrent();
+      TimeFrames(*gl.renderer, stadium, target, kFramesPerRound, stadiumMs, &submitMs);
+      counts = gl.renderer->LastFrameCounts();
     }
-    auto current = level.runtime.MakeCurrent();
-    submitMs.clear();
-    stadiumMs = TimeFrames(*gl.renderer, stadium, target, kTimedFrames, &submitMs);
   }
-  const engine::GlFrameCounts& counts = gl.renderer->LastFrameCounts();
   state.counters["trivialP50"] = Percentile(trivialMs, 0.5);
   state.counters["p50"] = Percentile(stadiumMs, 0.5);
   state.counters["p99"] = Percentile(stadiumMs, 0.99);
@@ -189,14 +197,19 @@ void BM_CrowdReactionSimulation(benchmark::State& state) {
   const int frames = std::max(1, static_cast<int>(10.0f / vfx->MaxspecsJumpSpeed * 60.0f) - 15);
   double still = 0.0;
   double jumping = 0.0;
+  int offTheirSeats = 0;  // rows above their rest height halfway through the timed frames
   for (auto _ : state) {
     still = SimulationMs(level, frames);
     vfx->PlaySpectatorsEvent();
     level.driver.StepFrame(1.0f / 60.0f);
-    jumping = SimulationMs(level, frames);
+    jumping = SimulationMs(level, frames / 2);
+    offTheirSeats = 0;
+    for (const auto& row : vfx->Spectators()) offTheirSeats += row && row->transform().localPosition.y > 0.0f ? 1 : 0;
+    jumping = (jumping * (frames / 2) + SimulationMs(level, frames - frames / 2) * (frames - frames / 2)) / frames;
     for (int i = 0; i < 400; ++i) level.driver.StepFrame(1.0f / 60.0f);  // every row lands
   }
   state.counters["rows"] = static_cast<double>(vfx->Spectators().size());
+  state.counters["rowsUpHalfway"] = offTheirSeats;  // some may be just touching down between two hops
   state.counters["stillMs"] = still;
   state.counters["jumpingMs"] = jumping;
   state.counters["reactionMs"] = jumping - still;

@@ -20,21 +20,26 @@ struct CrowdFigure {
   float shadeOfColor = 0.62f;  // the shaded side's colour as a share of the lit one
 };
 
-/// The material that draws a whole row of spectators from inside one box per row: each pixel
-/// follows its ray through the row to the first body or head it meets and shades it as the
-/// figure's own mesh would be shaded (the same facets, normals and two-band lighting), in the
-/// colour the stand's colour sheet holds for it. A few triangles per row instead of a few dozen
-/// per spectator: what a software rasteriser pays for is triangles. Each stand takes a copy with
-/// its own sheet (see EnvSpectators) as its main texture.
+/// The material that draws whole rows of spectators, one instanced quad per spectator: each
+/// quad stands on its seat and turns about the vertical to face the eye, and shows the head as a
+/// ball and the body as a rounded capsule, lit with the meshes' two bands, in the colours the
+/// stand's colour sheet holds for them. Two triangles a spectator and a few sums a pixel: what a
+/// software rasteriser pays for is triangles and per-pixel work. The stands of one template share
+/// one copy (with one sheet, see StandTemplate) as their main texture, so all their rows draw at
+/// once.
 std::shared_ptr<engine::Material> MakeCrowdRowMaterial(const CrowdFigure& figure);
 
-/// The box a row of up to `seats` spectators, centred on z, is drawn in: just around the
-/// figures, from the feet of the bodies to the tops of the heads, with the bodies' centres at
-/// height 0 (the renderer's object sits there in its row).
-std::shared_ptr<engine::Mesh> MakeCrowdRowBox(const CrowdFigure& figure, int seats);
+/// The quads of a row of `seats` spectators, centred on z, in the row renderer's space (which
+/// sits at the height of the bodies' centres): each as it would stand facing the field (-x),
+/// its corner's offset from the seat's centre (across, up) in the uv.
+std::shared_ptr<engine::Mesh> MakeCrowdRowMesh(const CrowdFigure& figure, int seats);
 
-/// What a row's renderer hands its shader: the row's number on the sheet, its seats and the z
-/// of its first seat.
-engine::Vec4 CrowdRowParams(int row, int seats, float firstSeatZ);
+/// The z of the first of `seats` seats centred on z.
+float CrowdRowFirstSeatZ(const CrowdFigure& figure, int seats);
+
+/// What a row's renderer hands its shader when it draws `seats` spectators with the mesh of
+/// `meshSeats` (at least as many): the row's number on the colour sheet, its seats, how far its
+/// seats sit along from the mesh's, and the mesh's first seat.
+engine::Vec4 CrowdRowParams(const CrowdFigure& figure, int sheetRow, int seats, int meshSeats);
 
 }  // namespace content

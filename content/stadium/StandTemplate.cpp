@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "content/scene/SceneHelpers.h"
+#include "content/stadium/StandShell.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMeshes.h"
@@ -52,15 +53,26 @@ engine::GameObject& AddMesh(engine::Scene& scene, const char* name, engine::Tran
   return *piece;
 }
 
-/// What every row of one stand shares: the stand's crowd material (with its colour sheet) and
-/// the box each row is drawn in.
+/// What every row of a template's stands shares: the crowd material (with the template's colour
+/// sheet), the quads of its longest row, and that row's seats.
 struct RowDrawing {
   std::shared_ptr<engine::Material> material;
-  std::shared_ptr<engine::Mesh> box;
+  std::shared_ptr<engine::Mesh> quads;
+  int meshSeats = 1;
+};
+
+/// The colour sheet of all the stands one template makes: each stand takes the next block of
+/// rows, so that the rows of every stand draw in one go. A template that has made more stands
+/// than the sheet holds starts again at the top (by then the stands of those blocks are gone: a
+/// set replaces its stands when it places them again).
+struct CrowdSheet {
+  static constexpr int kStands = 64;  // far more than a set ever places at once
+  std::shared_ptr<engine::Texture> texture;
+  int nextStand = 0;
 };
 
 void AddRow(engine::Scene& scene, engine::Transform* stand, const StandLook& look, const RowDrawing& drawing, int row,
-            float frontX, float length) {
+            int sheetRow, float frontX, float length) {
   // The row itself rests at height 0, which is where the crowd's jump curves start and end; its
   // step's height is carried by the spectators under it.
   engine::GameObject* rowObject = scene.CreateObject(EnvSpectators::kRowName, stand);
@@ -71,7 +83,7 @@ void AddRow(engine::Scene& scene, engine::Transform* stand, const StandLook& loo
   // Every other row has one seat fewer, centred the same, so it sits half a seat along and the
   // heads behind show between those in front.
   const int seats = SeatsInRow(look, length, row);
-  const float first = -look.seatSpacing * static_cast<float>(seats - 1) / 2.0f;
+  const float first = CrowdRowFirstSeatZ(look.figure, seats);
   for (int seat = 0; seat < seats; ++seat) {
     const float z = first + look.seatSpacing * static_cast<float>(seat);
     for (auto [name, mesh, y] : {std::tuple{EnvSpectators::kBodyName, look.body, bodyY},
@@ -81,9 +93,10 @@ void AddRow(engine::Scene& scene, engine::Transform* stand, const StandLook& loo
           ->drawn = false;  // the row's own renderer draws them
     }
   }
-  engine::GameObject& drawn = AddMesh(scene, "CrowdRow", &rowObject->transform(), drawing.box, drawing.material,
+  engine::GameObject& drawn = AddMesh(scene, "CrowdRow", &rowObject->transform(), drawing.quads, drawing.material,
                                       {0.0f, bodyY, 0.0f});
-  drawn.GetComponent<engine::MeshRenderer>()->shaderParams = CrowdRowParams(row, seats, first);
+  drawn.GetComponent<engine::MeshRenderer>()->shaderParams =
+      CrowdRowParams(look.figure, sheetRow, std::min(seats, drawing.meshSeats), drawing.meshSeats);
 }
 
 }  // namespace
@@ -137,36 +150,44 @@ StandLook ReadStandLook(const Tuning& stadium) {
 engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look, StandShape shape) {
   engine::ObjectTemplate stand;
   stand.name = name;
-  // The longest row sets the box every row of this stand is drawn in.
+  // The longest row's quads serve every row of this template's stands.
   const int mostSeats = std::max(SeatsInRow(look, shape.length, 0), 1);
-  auto rowBox = MakeCrowdRowBox(look.figure, mostSeats);
-  stand.build = [look, shape, name, rowBox, mostSeats](engine::Scene& scene,
-                                                        engine::Transform* parent) -> engine::GameObject& {
+  auto sheet = std::make_shared<CrowdSheet>();
+  sheet->texture = std::make_shared<engine::Texture>(mostSeats, 2 * look.rows * CrowdSheet::kStands);
+  sheet->texture->smooth = false;
+  sheet->texture->repeat = false;
+  RowDrawing drawing{std::make_shared<engine::Material>(*look.crowd), MakeCrowdRowMesh(look.figure, mostSeats), mostSeats};
+  drawing.material->SetTexture(engine::ShaderProperty::kMainTex, sheet->texture);
+  StandShellShape body;
+  body.rows = look.rows;
+  body.rowDepth = look.rowDepth;
+  body.rowRise = look.rowRise;
+  body.length = shape.length;
+  body.frontX = shape.frontX;
+  body.baseDrop = shape.baseDrop;
+  body.boardHeight = kBoardHeight;
+  body.boardDepth = kBoardDepth;
+  body.seatStripHeight = kSeatStripHeight;
+  body.seatStripDepth = kSeatStripDepth;
+  body.backWallDepth = kBackWallDepth;
+  body.backWallAboveTop = kBackWallAboveTop;
+  const StandShell shell = MakeStandShell(body);
+  stand.build = [look, shape, name, drawing, sheet, shell](engine::Scene& scene,
+                                                            engine::Transform* parent) -> engine::GameObject& {
     engine::GameObject* root = scene.CreateObject(name, parent);
-    // Each stand's own colours, one texel per spectator, filled by its EnvSpectators.
-    auto sheet = std::make_shared<engine::Texture>(mostSeats, 2 * look.rows);
-    sheet->smooth = false;
-    sheet->repeat = false;
-    RowDrawing drawing{std::make_shared<engine::Material>(*look.crowd), rowBox};
-    drawing.material->SetTexture(engine::ShaderProperty::kMainTex, sheet);
+    // This stand's block of rows on the sheet, filled by its EnvSpectators.
+    const int firstSheetRow = look.rows * (sheet->nextStand++ % CrowdSheet::kStands);
     engine::Transform* at = &root->transform();
     const float length = shape.length;
-    const float top = look.rowRise * static_cast<float>(look.rows);
     const float front = shape.frontX;
     const float back = front + look.rowDepth * static_cast<float>(look.rows);
 
-    AddBlock(scene, "Boards", at, look, look.boards, front - kBoardDepth, front, -shape.baseDrop, kBoardHeight, length);
-    for (int row = 0; row < look.rows; ++row) {
-      const float x0 = front + look.rowDepth * static_cast<float>(row);
-      const float stepTop = look.rowRise * static_cast<float>(row + 1);
-      AddBlock(scene, "Step", at, look, look.concrete, x0, x0 + look.rowDepth, -shape.baseDrop, stepTop, length);
-      const float seatX = x0 + look.rowDepth / 2.0f;
-      AddBlock(scene, "Seats", at, look, look.seats, seatX - kSeatStripDepth / 2.0f, seatX + kSeatStripDepth / 2.0f,
-               stepTop, stepTop + kSeatStripHeight, length);
-      AddRow(scene, at, look, drawing, row, front, length);
-    }
-    AddBlock(scene, "BackWall", at, look, look.concrete, back, back + kBackWallDepth, -shape.baseDrop,
-             top + kBackWallAboveTop, length);
+    // The steps, the back wall, the seats and the boards: one mesh each, shared by every stand of
+    // this template (so each draws as one instanced call for all of them).
+    AddMesh(scene, "Boards", at, shell.boards, look.boards, engine::Vec3(0.0f));
+    AddMesh(scene, "Steps", at, shell.concrete, look.concrete, engine::Vec3(0.0f));
+    AddMesh(scene, "Seats", at, shell.seats, look.seats, engine::Vec3(0.0f));
+    for (int row = 0; row < look.rows; ++row) AddRow(scene, at, look, drawing, row, firstSheetRow + row, front, length);
 
     if (shape.mast) {
       const float mastX = back + kBackWallDepth + kMastGap;
@@ -181,7 +202,8 @@ engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look
     auto* spectators = root->AddComponent<EnvSpectators>();
     spectators->SkinColors = look.skinColors;
     spectators->BodyColors = look.bodyColors;
-    spectators->ColorSheet = sheet;
+    spectators->ColorSheet = sheet->texture;
+    spectators->ColorSheetFirstRow = firstSheetRow;
     return *root;
   };
   return stand;

@@ -53,11 +53,12 @@ struct StandShape {
 StandLook ReadStandLook(const Tuning& stadium);
 
 /// A stand as a template: tiered concrete steps rising away from the field, which it faces along
-/// its local -x; one "RowSpec" per row with a "body" and a "head" per seat, which one renderer
-/// in the row draws all at once from the stand's colour sheet; an EnvSpectators on its root,
-/// which fills the sheet. Its origin lies `shape.frontX` behind the middle of its front edge, at the height
-/// of its first step's foot; it spans `shape.length` along local z, centred, so stands placed one length apart meet edge to
-/// edge, whichever way they are turned.
+/// its local -x (its steps, seats and boards three meshes that every stand of the template
+/// shares); one "RowSpec" per row with a "body" and a "head" per seat, which one renderer in the
+/// row draws all at once from the template's colour sheet; an EnvSpectators on its root, which
+/// fills this stand's block of the sheet. Its origin lies `shape.frontX` behind the middle of its
+/// front edge, at the height of its first step's foot; it spans `shape.length` along local z,
+/// centred, so stands placed one length apart meet edge to edge, whichever way they are turned.
 engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look, StandShape shape);
 
 }  // namespace content

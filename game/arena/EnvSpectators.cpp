@@ -89,8 +89,8 @@ void EnvSpectators::ApplyColors() {
 void EnvSpectators::Record(engine::Rgba color, engine::Vec2 texel) const {
   if (!ColorSheet || texel.x < 0.0f) return;
   const int x = static_cast<int>(texel.x);
-  const int y = static_cast<int>(texel.y);
-  if (x < ColorSheet->Width() && y < ColorSheet->Height()) ColorSheet->SetPixel(x, y, color);
+  const int y = static_cast<int>(texel.y) + 2 * ColorSheetFirstRow;
+  if (x < ColorSheet->Width() && y >= 0 && y < ColorSheet->Height()) ColorSheet->SetPixel(x, y, color);
 }
 
 void EnvSpectators::Paint(engine::MeshRenderer& renderer, engine::MaterialPropertyBlock& block, engine::Rgba color) {

@@ -16,9 +16,10 @@
 ///
 /// With a `ColorSheet` the colours are also written into it, one texel per spectator, so that
 /// one renderer per row can draw the whole row (its heads and bodies then are not drawn on
-/// their own): texel (i, 2 r) is the colour of the i-th body of the r-th row, (i, 2 r + 1) of its
-/// i-th head, rows and the spectators in each counted in hierarchy order. Spectators that are in
-/// no row, or beyond the sheet, are left out of it.
+/// their own): with f = `ColorSheetFirstRow`, texel (i, 2 (f + r)) is the colour of the i-th body
+/// of the r-th row, (i, 2 (f + r) + 1) of its i-th head, rows and the spectators in each counted
+/// in hierarchy order. Several stands can so share one sheet, each its own block of rows.
+/// Spectators that are in no row, or beyond the sheet, are left out of it.
 class EnvSpectators final : public engine::Component {
  public:
   static constexpr const char* kRowName = "RowSpec";
@@ -37,6 +38,8 @@ class EnvSpectators final : public engine::Component {
   /// Optional: where the colours also go, laid out as above. Its texels outside the layout are
   /// left as they are.
   std::shared_ptr<engine::Texture> ColorSheet;
+  /// Where this stand's first row lies on the sheet, in rows (two texel rows each).
+  int ColorSheetFirstRow = 0;
 
   /// The skin colour given to the head coloured last.
   engine::Rgba MyHeadColor{1.0f, 1.0f, 1.0f, 1.0f};
