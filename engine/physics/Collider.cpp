@@ -1,6 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -47,7 +46,5 @@ float Collider::SafeLength(float value, const char* what) {
   }
   return std::fabs(value);
 }
-
-std::uint32_t Collider::Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 }  // namespace engine

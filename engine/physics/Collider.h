@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -60,7 +61,7 @@ class Collider : public Component {
   /// warning naming `what` and count as 0; negative values count as their size.
   static float SafeLength(float value, const char* what);
   /// The bit pattern of `value` for a signature.
-  static std::uint32_t Bits(float value);
+  static std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
  private:
   friend class PhysicsRegistry;  // writes the link

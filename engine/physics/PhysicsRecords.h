@@ -62,6 +62,12 @@ struct ColliderRecord : ObjectRecord {
   std::unique_ptr<btCollisionObject> object;
   /// This step's world pose of the collider's object.
   WorldPose pose;
+  /// This step's `center` of the collider, read with its pose.
+  Vec3 center{0.0f};
+  /// The pose and centre its own object was last placed from (valid while `pushed`).
+  WorldPose pushedPose;
+  Vec3 pushedCenter{0.0f};
+  bool pushed = false;
   /// BodyPart: its frame in the body's Bullet frame, and its index in the body's compound (-1
   /// when the body uses this shape directly).
   btTransform inBody = btTransform::getIdentity();
@@ -91,6 +97,8 @@ struct BodyRecord : ObjectRecord {
   bool inWorld = false;
   /// The Bullet body's frame (centre of mass) in the object's unscaled frame.
   btTransform objectToBody = btTransform::getIdentity();
+  /// Its inverse, kept for the write-back of every step.
+  btTransform bodyToObject = btTransform::getIdentity();
   /// This step's world pose of the body's object, and the one we last gave it.
   WorldPose pose;
   WorldPose written;
@@ -124,7 +132,7 @@ inline ColliderRecord* ColliderOf(const btCollisionObject* object, int childInde
 /// The Bullet pose of a collider with an object of its own: its object's pose moved by `center`.
 inline btTransform ColliderPose(const ColliderRecord& record) {
   const WorldPose& p = record.pose;
-  const Vec3 offset = Rotate(p.rotation, record.collider->center * p.scale);
+  const Vec3 offset = p.rotation * (record.collider->center * p.scale);  // Rotate, inlined
   return bullet::ToBt(p.position + offset, p.rotation);
 }
 

@@ -51,10 +51,12 @@ void SceneMirror::ReadBody(BodyRecord& record) {
 }
 
 void SceneMirror::ReadCollider(ColliderRecord& record) {
+  record.center = record.collider->center;
   if (record.dirty) return;
   Collider& collider = *record.collider;
+  const Transform& transform = collider.transform();
   const bool wantsTrigger = collider.isTrigger;
-  const bool moved = collider.transform().Parent() != record.parent;
+  const bool moved = transform.Parent() != record.parent;
   if (moved || (record.role != ColliderRole::None && wantsTrigger != (record.role == ColliderRole::Trigger))) {
     registry_.MarkCollider(record);
     return;
@@ -69,7 +71,7 @@ void SceneMirror::ReadCollider(ColliderRecord& record) {
   if (layer != record.layer) builder_.RefreshLayer(record, layer);
 
   const bool onBodyObject = record.role == ColliderRole::BodyPart && &collider.gameObject() == &record.body->rigidbody->gameObject();
-  record.pose = onBodyObject ? record.body->pose : poses_.Read(collider.transform());
+  record.pose = onBodyObject ? record.body->pose : poses_.Read(transform);
   const ShapeSignature signature = collider.Signature(record.pose.scale);
   if (signature != record.signature) {
     // Sizes written every frame (a sight sphere) swap the shape of an object in place.
@@ -120,6 +122,13 @@ void SceneMirror::PushPoses(bool forQuery) {
   }
   for (const auto& record : registry_.Colliders()) {
     if (!record->object) continue;
+    // Most colliders stand still (the ground, the tiles): same pose and centre as when their
+    // object was last placed (in the world then, with a finite pose), so nothing to do.
+    const Vec3 center = record->center;
+    if (record->pushed && record->pose == record->pushedPose && center == record->pushedCenter) {
+      record->warnedPose = false;
+      continue;
+    }
     if (!record->object->getBroadphaseHandle()) builder_.AddToBullet(*record);
     if (!Finite(record->pose)) {
       if (!record->warnedPose) {
@@ -130,6 +139,9 @@ void SceneMirror::PushPoses(bool forQuery) {
     }
     record->warnedPose = false;
     const btTransform placed = ColliderPose(*record);
+    record->pushedPose = record->pose;
+    record->pushedCenter = record->collider->center;  // what ColliderPose placed it by
+    record->pushed = record->object->getBroadphaseHandle() != nullptr;
     if (placed == record->object->getWorldTransform()) continue;
     record->object->setWorldTransform(placed);
     // Sleeping static colliders are left alone by Bullet's own bounds update.
@@ -138,11 +150,18 @@ void SceneMirror::PushPoses(bool forQuery) {
 }
 
 void SceneMirror::WriteBack() {
-  bool any = false;
+  // Bodies come parents first (by depth), so once a body is written nothing after it moves it or
+  // its ancestors: one pass of the pose reader serves every parent read and every read-back, with
+  // the same numbers as reading each afresh once all are written. Should the order ever not hold,
+  // the pass starts again rather than use a pose a later write moved.
+  poses_.StartPass();
+  int lastDepth = 0;
   for (const auto& record : registry_.Bodies()) {
     if (!record->inWorld || record->kinematic) continue;
-    any = true;
+    if (record->depth < lastDepth) poses_.StartPass();
+    lastDepth = record->depth;
     btRigidBody& body = *record->body;
+    Transform& transform = record->rigidbody->transform();
     if (!Finite(body.getWorldTransform()) || !Finite(ToVec3(body.getLinearVelocity())) ||
         !Finite(ToVec3(body.getAngularVelocity()))) {
       // A blown-up body would poison the whole world; put it back where it was, at rest.
@@ -153,17 +172,13 @@ void SceneMirror::WriteBack() {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
       body.clearForces();
-      continue;
+    } else {
+      const btTransform object = body.getWorldTransform() * record->bodyToObject;
+      const Transform* parent = transform.Parent();
+      WriteWorldPoseUnder(transform, parent ? poses_.Read(*parent) : WorldPose{}, ToVec3(object.getOrigin()),
+                          ToQuat(object.getRotation()));
     }
-    const btTransform object = body.getWorldTransform() * record->objectToBody.inverse();
-    WriteWorldPose(record->rigidbody->transform(), ToVec3(object.getOrigin()), ToQuat(object.getRotation()));
-  }
-  if (!any) return;
-  // Read back only once all are written: a parent's write moves its children.
-  poses_.StartPass();
-  for (const auto& record : registry_.Bodies()) {
-    if (!record->inWorld || record->kinematic) continue;
-    record->written = poses_.Read(record->rigidbody->transform());
+    record->written = poses_.Read(transform);
     record->hasWritten = true;
     record->stepBefore = record->hasSteps ? record->stepLast : record->written;
     record->stepLast = record->written;

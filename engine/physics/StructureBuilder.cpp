@@ -127,6 +127,7 @@ void StructureBuilder::PlaceOwnObject(ColliderRecord& record) {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   }
   record.object = std::move(object);
+  record.pushed = false;
   AddToBullet(record);
 }
 
@@ -211,6 +212,7 @@ void StructureBuilder::RebuildBody(BodyRecord& record) {
   btCollisionShape* shape = built.shape;
   record.ownShape = std::move(built.owned);
   record.objectToBody = built.objectToBody;
+  record.bodyToObject = built.objectToBody.inverse();
   RefreshBodyFilter(record);
 
   const btTransform placed = Finite(record.pose) ? ToBt(record.pose.position, record.pose.rotation) * record.objectToBody

@@ -14,6 +14,7 @@ constexpr float kTurnPerSubstep = 0.25f;  // radians
 }  // namespace
 
 int SubstepsFor(const std::vector<std::unique_ptr<JointRecord>>& joints, float dt, int maxSubsteps) {
+  if (maxSubsteps <= 1) return 1;  // nothing to weigh
   // A joint turns through about (relative speed x dt / distance of the two centres) per step.
   float turn = 0.0f;
   for (const auto& joint : joints) {

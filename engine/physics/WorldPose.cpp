@@ -10,9 +10,10 @@ namespace engine {
 
 namespace {
 
-/// The pose of a child with local pose `local` under a parent at `up`.
+/// The pose of a child with local pose `local` under a parent at `up`. (`q * v` is what
+/// `Rotate` does; written out here so the compiler inlines it on this per-step path.)
 WorldPose Compose(const WorldPose& up, const Transform& local) {
-  return {up.position + Rotate(up.rotation, up.scale * local.localPosition),
+  return {up.position + up.rotation * (up.scale * local.localPosition),
           glm::normalize(up.rotation * local.localRotation), up.scale * local.localScale};
 }
 
@@ -57,10 +58,9 @@ void WorldPoseReader::Grow() {
   }
 }
 
-WorldPose WorldPoseReader::Read(const Transform& transform) {
+WorldPose WorldPoseReader::ReadChild(const Transform& transform, const Transform& parentTransform) {
   // Roots and their children cost less to work out than to look up.
-  const Transform* parent = transform.Parent();
-  if (!parent) return RootPose(transform);
+  const Transform* parent = &parentTransform;
   if (!parent->Parent()) return Compose(RootPose(*parent), transform);
   Slot& slot = SlotOf(transform);
   if (slot.pass == pass_) return slot.pose;
@@ -85,9 +85,17 @@ void WriteWorldPose(Transform& transform, Vec3 worldPosition, Quat worldRotation
     transform.localRotation = glm::normalize(worldRotation);
     return;
   }
-  const WorldPose up = ReadWorldPose(*parent);
+  WriteWorldPoseUnder(transform, ReadWorldPose(*parent), worldPosition, worldRotation);
+}
+
+void WriteWorldPoseUnder(Transform& transform, const WorldPose& up, Vec3 worldPosition, Quat worldRotation) {
+  if (!transform.Parent()) {
+    transform.localPosition = worldPosition;
+    transform.localRotation = glm::normalize(worldRotation);
+    return;
+  }
   const Quat toLocal = glm::inverse(up.rotation);
-  const Vec3 offset = Rotate(toLocal, worldPosition - up.position);
+  const Vec3 offset = toLocal * (worldPosition - up.position);
   transform.localPosition = {SafeDivide(offset.x, up.scale.x), SafeDivide(offset.y, up.scale.y),
                              SafeDivide(offset.z, up.scale.z)};
   transform.localRotation = glm::normalize(toLocal * worldRotation);

@@ -2,11 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
 
 namespace engine {
-
-class Transform;
 
 /// A transform's place in the world: position (world units), rotation, and the product of the
 /// scales up its chain (as `Transform::LossyScale`).
@@ -33,10 +32,16 @@ class WorldPoseReader {
  public:
   /// Begins a pass: forgets every pose read before (call again after any transform changed).
   void StartPass();
-  /// The world pose of `transform`, as ReadWorldPose.
-  WorldPose Read(const Transform& transform);
+  /// The world pose of `transform`, as ReadWorldPose. (A root's is its local pose: inline, as
+  /// most colliders of a level stand at the root.)
+  WorldPose Read(const Transform& transform) {
+    const Transform* parent = transform.Parent();
+    if (!parent) return {transform.localPosition, transform.localRotation, transform.localScale};
+    return ReadChild(transform, *parent);
+  }
 
  private:
+  WorldPose ReadChild(const Transform& transform, const Transform& parent);
   struct Slot {
     const Transform* transform = nullptr;
     std::uint32_t pass = 0;  // the slot holds a pose of this pass
@@ -53,5 +58,10 @@ class WorldPoseReader {
 /// Places `transform` at a world position and rotation by rewriting its local pose relative to
 /// its parent; the local scale stays. The inverse of ReadWorldPose.
 void WriteWorldPose(Transform& transform, Vec3 worldPosition, Quat worldRotation);
+
+/// WriteWorldPose when the parent's world pose `parentPose` is already known (as ReadWorldPose
+/// or WorldPoseReader give it): the same local pose, bit for bit, without walking the chain.
+/// A root ignores `parentPose`.
+void WriteWorldPoseUnder(Transform& transform, const WorldPose& parentPose, Vec3 worldPosition, Quat worldRotation);
 
 }  // namespace engine

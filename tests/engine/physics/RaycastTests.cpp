@@ -79,6 +79,25 @@ TEST_F(PhysicsTest, RaysSeeObjectsPlacedThisFrameAndTilesLaidOutAfterCreation) {
   EXPECT_TRUE(Raycast(scene(), Ray{{0, 5, 60}, {0, -1, 0}}).has_value());
 }
 
+TEST_F(PhysicsTest, AStaticColliderThatStoodStillForStepsStillFollowsItsCentreAndItsTransform) {
+  BoxCollider* floor = Floor();  // top face at 0
+  const Ray down{{0, 10, 0}, {0, -1, 0}};
+  Step(5);  // standing still: the world leaves its object alone
+  auto distance = [&] {
+    const auto hit = Raycast(scene(), down);
+    return hit ? hit->distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), 10.0f, 1e-3f);
+  floor->center = {0, 2, 0};  // only the centre moves, the transform stays
+  Step(1);
+  EXPECT_NEAR(distance(), 8.0f, 1e-3f);
+  floor->transform().localPosition.y += 1.0f;  // now the transform, the centre kept
+  Step(1);
+  EXPECT_NEAR(distance(), 7.0f, 1e-3f);
+  Step(3);
+  EXPECT_NEAR(distance(), 7.0f, 1e-3f) << "and it stays where it was put";
+}
+
 TEST_F(PhysicsTest, AnUnboundedRayReachesFarObjectsAndTheNearerOfTwoWins) {
   auto wall = [&](const char* name, float z) { Object(name, {0, 0, z})->AddComponent<BoxCollider>()->size = {4, 4, 1}; };
   wall("Far", 5000.0f);

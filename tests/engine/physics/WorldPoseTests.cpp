@@ -1,6 +1,7 @@
 // The physics layer's world poses: the memoised reader gives, bit for bit, what reading up the
 // chain gives, for every transform of a branching skeleton read in any order, and a new pass
-// sees what changed since the last.
+// sees what changed since the last; writing a world pose under a parent pose read beforehand gives
+// the very local pose that writing up the chain gives.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,6 +74,29 @@ TEST_F(WorldPoseReaderTest, KeepsUpWithMoreTransformsThanItFirstHadRoomFor) {
     const std::vector<Transform*> bones = Skeleton(60);  // a fresh set each pass, 121 more transforms
     reader.StartPass();
     for (Transform* bone : bones) ASSERT_TRUE(SameBits(reader.Read(*bone), ReadWorldPose(*bone)));
+  }
+}
+
+TEST_F(WorldPoseReaderTest, WritingUnderAParentPoseReadBeforeGivesTheSameBitsAsWritingUpTheChain) {
+  const std::vector<Transform*> bones = Skeleton(6);
+  const Vec3 target{0.3f, 1.7f, -2.2f};
+  const Quat turn = AngleAxis(33.0f, glm::normalize(Vec3(0.2f, 1, -0.4f)));
+  WorldPoseReader reader;
+  reader.StartPass();
+  for (Transform* bone : bones) {  // the root first, which has no parent to read
+    const Vec3 position = bone->localPosition;
+    const Quat rotation = bone->localRotation;
+    WriteWorldPose(*bone, target, turn);
+    const Vec3 chainPosition = bone->localPosition;
+    const Quat chainRotation = bone->localRotation;
+    bone->localPosition = position;
+    bone->localRotation = rotation;
+    const WorldPose up = bone->Parent() ? reader.Read(*bone->Parent()) : WorldPose{};
+    WriteWorldPoseUnder(*bone, up, target, turn);
+    EXPECT_EQ(std::memcmp(&bone->localPosition, &chainPosition, sizeof(Vec3)), 0) << bone->gameObject().name;
+    EXPECT_EQ(std::memcmp(&bone->localRotation, &chainRotation, sizeof(Quat)), 0) << bone->gameObject().name;
+    bone->localPosition = position;  // the next bone's parent stands as the reader saw it
+    bone->localRotation = rotation;
   }
 }
 
