@@ -216,4 +216,21 @@ inline void PrintStages(const std::vector<FrameCost>& frames) {
   std::printf("\n");
 }
 
+/// The frames that performed a reload (`reloads`) and the new scenes' first frames (`next`):
+/// whole frame and its load at the median and worst, against the 20 ms goal.
+inline void PrintReloads(const char* title, const std::vector<FrameCost>& reloads, const std::vector<FrameCost>& next) {
+  std::vector<double> whole, load, first;
+  for (const FrameCost& f : reloads) {
+    whole.push_back(f.total);
+    load.push_back(f.stage[static_cast<std::size_t>(engine::FrameStage::EndOfFrame)]);
+  }
+  for (const FrameCost& f : next) first.push_back(f.total);
+  const Summary w = Summarise(whole), l = Summarise(load), n = Summarise(first);
+  std::printf("%s: %zu reloads\n", title, whole.size());
+  std::printf("  %-32s p50 %7.2f  max %7.2f ms   (goal p50 <= 20 ms: %s)\n", "the frame performing it", w.p50, w.max,
+              w.p50 <= 20.0 ? "met" : "MISSED");
+  std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "of it, the load (end of frame)", l.p50, l.max);
+  std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "the new scene's first frame", n.p50, n.max);
+}
+
 }  // namespace sim_bench

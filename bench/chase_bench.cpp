@@ -114,22 +114,6 @@ void Run(unsigned seed, bool everyoneChasing, ChaseFrames& out) {
   }
 }
 
-void PrintReloads(const char* title, const ChaseFrames& frames) {
-  std::vector<double> whole, load, next;
-  for (const FrameCost& f : frames.reloads) {
-    whole.push_back(f.total);
-    load.push_back(f.stage[static_cast<std::size_t>(engine::FrameStage::EndOfFrame)]);
-  }
-  for (const FrameCost& f : frames.afterReload) next.push_back(f.total);
-  const sim_bench::Summary w = sim_bench::Summarise(whole), l = sim_bench::Summarise(load),
-                           n = sim_bench::Summarise(next);
-  std::printf("%s: %zu reloads\n", title, whole.size());
-  std::printf("  %-28s p50 %7.2f  max %7.2f ms   (goal p50 <= 20 ms: %s)\n", "the frame performing it", w.p50, w.max,
-              w.p50 <= 20.0 ? "met" : "MISSED");
-  std::printf("  %-28s p50 %7.2f  max %7.2f ms\n", "of it, the load (end of frame)", l.p50, l.max);
-  std::printf("  %-28s p50 %7.2f  max %7.2f ms\n", "the new scene's first frame", n.p50, n.max);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +130,7 @@ int main(int argc, char** argv) {
     if (everyone) {
       met &= sim_bench::PrintFrames("of them, all twelve seeing and two or more lunging", frames.allSeeingTwoLunging, 1.0);
     }
-    PrintReloads("the reload after the catch", frames);
+    sim_bench::PrintReloads("the reload after the catch", frames.reloads, frames.afterReload);
   }
   std::printf("%s\n", met ? "all frame goals met" : "a frame goal was missed");
   return 0;

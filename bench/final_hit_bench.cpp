@@ -114,21 +114,6 @@ void Play(const nlohmann::json& tuning, unsigned seed, int balls, bool tap, Atte
   TimeTheReload(level, out, seed);
 }
 
-void PrintReloads(const char* title, const std::vector<FrameCost>& reloads, const std::vector<FrameCost>& next) {
-  std::vector<double> whole, load, first;
-  for (const FrameCost& f : reloads) {
-    whole.push_back(f.total);
-    load.push_back(f.stage[static_cast<std::size_t>(engine::FrameStage::EndOfFrame)]);
-  }
-  for (const FrameCost& f : next) first.push_back(f.total);
-  const sim_bench::Summary w = sim_bench::Summarise(whole), l = sim_bench::Summarise(load),
-                           n = sim_bench::Summarise(first);
-  std::printf("%s: %zu reloads\n", title, whole.size());
-  std::printf("  %-32s p50 %7.2f  max %7.2f ms   (goal p50 <= 20 ms: %s)\n", "the frame performing it", w.p50, w.max,
-              w.p50 <= 20.0 ? "met" : "MISSED");
-  std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "of it, the load (end of frame)", l.p50, l.max);
-  std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "the new scene's first frame", n.p50, n.max);
-}
 
 }  // namespace
 
@@ -157,10 +142,10 @@ int main(int argc, char** argv) {
     winReloads.insert(winReloads.end(), all.reloads.begin(), all.reloads.end());
     winNext.insert(winNext.end(), all.afterReload.begin(), all.afterReload.end());
   }
-  PrintReloads("== the reload after the win", winReloads, winNext);
+  sim_bench::PrintReloads("== the reload after the win", winReloads, winNext);
   Attempt missed;
   for (int run = 0; run < runs; ++run) Play(tuning, static_cast<unsigned>(3000 + run), 0, false, missed);
-  PrintReloads("== the reload after a missed tap (the boss's tackle)", missed.reloads, missed.afterReload);
+  sim_bench::PrintReloads("== the reload after a missed tap (the boss's tackle)", missed.reloads, missed.afterReload);
   std::printf("%s\n", met ? "all frame goals met" : "a frame goal was missed");
   return 0;
 }

@@ -30,6 +30,7 @@
 #include "game/core/LevelManager.h"
 #include "game/player/PlayerControls.h"
 #include "support/LevelFixture.h"
+#include "support/RunnerBodies.h"
 
 namespace {
 
@@ -339,26 +340,7 @@ class CaughtRunnersFall : public testing_support::LevelFixture {
  protected:
   CaughtRunnersFall() : LevelFixture(2) { StepFrames(2); }  // the chasers are placed
 
-  std::vector<engine::Rigidbody*> Bodies() const {
-    std::vector<engine::Rigidbody*> all{controls->Pelvis.Get()};
-    for (const auto& part : controls->BodyParts) all.push_back(part.Get());
-    for (const auto& piece : controls->PlayerClothParts) all.push_back(piece.Get());
-    return all;
-  }
-  /// The lowest world height of a body's shape: its hull's, or its capsule's.
-  static float LowestPoint(const engine::Rigidbody& body) {
-    const engine::Transform& t = body.transform();
-    if (const auto* hull = body.GetComponent<engine::MeshCollider>()) {
-      float lowest = std::numeric_limits<float>::max();
-      for (const engine::Vec3& p : hull->points) lowest = std::min(lowest, t.TransformPoint(p + hull->center).y);
-      return lowest;
-    }
-    const auto* capsule = body.GetComponent<engine::CapsuleCollider>();
-    engine::Vec3 half(0.0f);
-    half[capsule->direction] = std::max(0.0f, capsule->height / 2.0f - capsule->radius);
-    return std::min(t.TransformPoint(capsule->center + half).y, t.TransformPoint(capsule->center - half).y) -
-           capsule->radius * t.LossyScale().x;
-  }
+  std::vector<engine::Rigidbody*> Bodies() const { return testing_support::RunnerBodies(*controls); }
 
   PlayerControls* controls = nullptr;
 };
@@ -400,11 +382,11 @@ TEST_F(CaughtRunnersFall, ThrowsHimAwayFromTheChaserShedsHisGearAndComesToRestOn
     StepFrames(1);
     // A hard landing may press a piece a few centimetres in for a step; none goes through.
     for (engine::Rigidbody* body : Bodies()) {
-      ASSERT_GT(LowestPoint(*body), turf - 0.1f) << body->gameObject().name << " went through the turf, frame " << f;
+      ASSERT_GT(testing_support::LowestPoint(*body), turf - 0.1f) << body->gameObject().name << " went through the turf, frame " << f;
     }
   }
   for (engine::Rigidbody* body : Bodies()) {
-    EXPECT_GT(LowestPoint(*body), turf - 0.02f) << body->gameObject().name << " rests in the turf";
+    EXPECT_GT(testing_support::LowestPoint(*body), turf - 0.02f) << body->gameObject().name << " rests in the turf";
   }
   const engine::Vec3 thrown = controls->Pelvis->transform().Position() - caughtAt;
   EXPECT_GT(glm::dot(engine::Vec2(thrown.x, thrown.z), engine::Vec2(caughtAt.x - chaser.x, caughtAt.z - chaser.z)), 0.0f)

@@ -17,6 +17,7 @@
 #include "content/scene/RunnerBuilder.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/RunnerBodies.h"
 
 using engine::Vec3;
 
@@ -286,27 +287,7 @@ class FallingRunnerTest : public testing_support::SceneFixture {
     turfTop = runner.root->transform().Position().y;
   }
 
-  std::vector<engine::Rigidbody*> Bodies() const {
-    std::vector<engine::Rigidbody*> all{controls->Pelvis.Get()};
-    for (const auto& part : controls->BodyParts) all.push_back(part.Get());
-    for (const auto& piece : controls->PlayerClothParts) all.push_back(piece.Get());
-    return all;
-  }
-
-  /// The lowest world height of a body's shape: its capsule's or its hull's.
-  static float LowestPoint(const engine::Rigidbody& body) {
-    const engine::Transform& t = body.transform();
-    if (const auto* hull = body.GetComponent<engine::MeshCollider>()) {
-      float lowest = std::numeric_limits<float>::max();
-      for (const Vec3& p : hull->points) lowest = std::min(lowest, t.TransformPoint(p + hull->center).y);
-      return lowest;
-    }
-    const auto* capsule = body.GetComponent<engine::CapsuleCollider>();
-    Vec3 half(0.0f);
-    half[capsule->direction] = std::max(0.0f, capsule->height / 2.0f - capsule->radius);
-    const float ends = std::min(t.TransformPoint(capsule->center + half).y, t.TransformPoint(capsule->center - half).y);
-    return ends - capsule->radius * t.LossyScale().x;
-  }
+  std::vector<engine::Rigidbody*> Bodies() const { return testing_support::RunnerBodies(*controls); }
 
   struct Pose {
     Vec3 position;
@@ -360,7 +341,7 @@ TEST_F(FallingRunnerTest, ThrownBackwardsHeFallsInOnePieceShedsHisGearAndEveryth
 
   EXPECT_LT(controls->Pelvis->transform().Position().z, pelvisAt.z - 0.3f) << "thrown away from the chaser";
   for (engine::Rigidbody* body : Bodies()) {
-    EXPECT_GT(LowestPoint(*body), turfTop - 0.02f) << body->gameObject().name << " sank into the turf";
+    EXPECT_GT(testing_support::LowestPoint(*body), turfTop - 0.02f) << body->gameObject().name << " sank into the turf";
     EXPECT_LT(body->transform().Position().y, turfTop + 0.6f) << body->gameObject().name << " is not lying down";
   }
   for (const auto& [bone, rest] : restOffsets) {
