@@ -96,7 +96,8 @@ class RenderFixture : public testing_support::SceneFixture {
   /// screen target with or without a depth buffer, and reads it back.
   Frame DrawFrame(int width = 390, int height = 844, float renderScale = 1.0f, bool withDepth = true) {
     runtime.screen = {width, height};
-    driver.SetRenderHook([&](engine::Scene& s) {
+    // By value: the hook stays set after this returns, and later frames draw through it too.
+    driver.SetRenderHook([this, width, height, renderScale, withDepth](engine::Scene& s) {
       target_->Resize(width, height, withDepth);
       renderer_->Render(s, *target_, renderScale);
     });
