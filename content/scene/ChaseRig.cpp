@@ -43,9 +43,9 @@ void ReadAuthored(AiData& data, const Tuning& authored) {
 }
 
 /// One chaser of level `level`'s roster, checked to stand on that level's field.
-ChaserSpec ReadChaser(const Tuning& chaser, int level, int index, float fieldWidth) {
-  ChaserSpec spec;
-  spec.name = "Chaser_" + std::to_string(level) + "_" + std::to_string(index + 1);
+ChaserSetup ReadChaser(const Tuning& chaser, int level, int index, float fieldWidth) {
+  ChaserSetup setup;
+  setup.name = "Chaser_" + std::to_string(level) + "_" + std::to_string(index + 1);
   const engine::Vec2 at = chaser.Vec2("at");
   const float half = fieldWidth / 2.0f;
   if (!(at.x >= -half && at.x <= half && at.y >= kFieldStartZ && at.y <= FieldEndZ(level))) {
@@ -54,10 +54,10 @@ ChaserSpec ReadChaser(const Tuning& chaser, int level, int index, float fieldWid
                       std::to_string(-half) + ".." + std::to_string(half) + ", z within " + std::to_string(kFieldStartZ) +
                       ".." + std::to_string(FieldEndZ(level)));
   }
-  spec.position = {at.x, AiFieldOfView::kPlacementHeight, at.y};
-  spec.sightRange = chaser.Float("SightRange", 0.5, 60.0);
-  spec.placementCubeSize = chaser.Float("randomPlacementCubeSize", 0.0, 20.0);
-  return spec;
+  setup.position = {at.x, AiFieldOfView::kPlacementHeight, at.y};
+  setup.sightRange = chaser.Float("SightRange", 0.5, 60.0);
+  setup.placementCubeSize = chaser.Float("randomPlacementCubeSize", 0.0, 20.0);
+  return setup;
 }
 
 }  // namespace

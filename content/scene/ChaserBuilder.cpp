@@ -13,19 +13,19 @@
 namespace content {
 
 engine::GameObject& BuildChaser(engine::Scene& scene, engine::Transform& group, const HumanoidLook& look,
-                                const ChaserSpec& spec, const ChaserLayers& layers, float groundHeight,
+                                const ChaserSetup& setup, const ChaserLayers& layers, float groundHeight,
                                 std::shared_ptr<const engine::AnimatorController> controller) {
-  engine::GameObject* root = scene.CreateObject(spec.name, &group);
+  engine::GameObject* root = scene.CreateObject(setup.name, &group);
   root->layer = layers.sight;
-  root->transform().SetPosition(spec.position);
+  root->transform().SetPosition(setup.position);
   root->transform().SetForward({0.0f, 0.0f, -1.0f});  // facing down the field at the runner
   root->AddComponent<AiBrain>();
   auto* sight = root->AddComponent<AiFieldOfView>();
-  sight->SightRange = spec.sightRange;
-  sight->randomPlacementCubeSize = spec.placementCubeSize;
+  sight->SightRange = setup.sightRange;
+  sight->randomPlacementCubeSize = setup.placementCubeSize;
   auto* sphere = root->AddComponent<engine::SphereCollider>();
   sphere->isTrigger = true;
-  sphere->radius = spec.sightRange;  // the field of view sets it again before the first frame
+  sphere->radius = setup.sightRange;  // the field of view sets it again before the first frame
   sight->detectionCollider = sphere;
   root->AddComponent<AiFollow>();
   root->AddComponent<AiAnimator>();

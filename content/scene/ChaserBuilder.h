@@ -9,7 +9,7 @@
 namespace content {
 
 /// One chaser as a level group lists him.
-struct ChaserSpec {
+struct ChaserSetup {
   std::string name;
   engine::Vec3 position{0.0f};        // authored spot, world units (placement lifts it to 2.6)
   float sightRange = 10.0f;           // radius of his sight sphere, world units
@@ -31,7 +31,7 @@ struct ChaserLayers {
 /// once the field of view has lifted the root to its placement height. Call it inside the
 /// scene's build; the chaser wakes with his group.
 engine::GameObject& BuildChaser(engine::Scene& scene, engine::Transform& group, const HumanoidLook& look,
-                                const ChaserSpec& spec, const ChaserLayers& layers, float groundHeight,
+                                const ChaserSetup& setup, const ChaserLayers& layers, float groundHeight,
                                 std::shared_ptr<const engine::AnimatorController> controller);
 
 }  // namespace content

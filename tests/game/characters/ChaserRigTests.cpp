@@ -45,8 +45,8 @@ class ChaserRigTest : public FigureFixture {
     engine::GameObject* chaser = nullptr;
     scene().Build([&] {
       engine::GameObject* group = scene().CreateObject("Level1");
-      content::ChaserSpec spec{"Chaser_1_1", at, sight, 0.0f};
-      chaser = &content::BuildChaser(scene(), group->transform(), TestLook(), spec,
+      content::ChaserSetup setup{"Chaser_1_1", at, sight, 0.0f};
+      chaser = &content::BuildChaser(scene(), group->transform(), TestLook(), setup,
                                      {kAiChar, kAiSight}, kTurf, content::MakeChaserController());
     });
     return *chaser;
