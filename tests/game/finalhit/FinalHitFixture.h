@@ -116,7 +116,7 @@ class FinalHitFixture : public SceneFixture {
       return std::vector<engine::Ref<engine::Transform>>{&cape->transform()};
     });
   }
-  /// A boss of `count` free parts 0.7 apart along x, floating without gravity, so their
+  /// A boss of `count` free parts, spaced 0.7 apart along x, floating without gravity, so their
   /// speeds stay what the test gives them.
   AiBoss& LooseBoss(int count) {
     return BuildBoss([&](engine::GameObject& root) {
