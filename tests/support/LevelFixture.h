@@ -9,6 +9,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Runtime.h"
+#include "support/EventLog.h"
 #include "engine/platform/PreferenceStore.h"
 
 namespace testing_support {
@@ -20,18 +21,10 @@ class LevelFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  struct Event {
-    std::string name;
-    nlohmann::json fields;
-  };
-
   explicit LevelFixture(int level = 1) {
     runtime.UsePreferences(&prefs);
     prefs.SetInt("LevelNumber", level);
     runtime.random.Seed(7);
-    runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
-      events.push_back({std::string(name), fields});
-    });
     content::RegisterScenes(runtime.scenes);
     runtime.scenes.LoadSceneNow(0);
   }
@@ -65,17 +58,11 @@ class LevelFixture : public ::testing::Test {
   }
 
   /// The events named `name` so far.
-  std::vector<nlohmann::json> Events(const std::string& name) const {
-    std::vector<nlohmann::json> found;
-    for (const Event& e : events) {
-      if (e.name == name) found.push_back(e.fields);
-    }
-    return found;
-  }
+  std::vector<nlohmann::json> Events(const std::string& name) const { return events.Named(name); }
 
   engine::MemoryPreferenceStore prefs;
-  std::vector<Event> events;
   engine::Runtime runtime;
+  EventLog events{runtime};
   engine::FrameDriver driver{runtime};
 };
 

@@ -25,6 +25,7 @@
 #include "game/player/PlayerActionArea.h"
 #include "game/player/PlayerForward.h"
 #include "support/SceneFixture.h"
+#include "support/EventLog.h"
 
 namespace testing_support {
 
@@ -65,9 +66,6 @@ class ChaserFixture : public SceneFixture {
   explicit ChaserFixture(bool withRoster = true) {
     scene().SetLayerName(kPlayerCharLayer, "PlayerChar");
     scene().SetLayerName(kAiCharLayer, "AiChar");
-    listener = runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
-      events.push_back({std::string(name), fields});
-    });
 
     player = scene().CreateObject("Player");
     body = scene().CreateObject("Body", &player->transform());
@@ -85,7 +83,6 @@ class ChaserFixture : public SceneFixture {
     Spawn<CameraEvents>("CameraEvents")->ActionTargetGroup = group;
     if (withRoster) data = Spawn<AiData>("AiData");
   }
-  ~ChaserFixture() override { runtime.events.RemoveListener(listener); }
 
   /// A chaser authored at `at`, built and woken as a scene builds it (its parts find each other
   /// at creation); it is placed before its first frame. Under `parent` when given.
@@ -170,23 +167,12 @@ class ChaserFixture : public SceneFixture {
   bool Listed() const { return !PlayerActionArea::Instance()->IsActionAreaEmpty(); }
   bool Framed(engine::Transform& t) const { return group->FindMember(t) >= 0; }
 
-  struct Event {
-    std::string name;
-    nlohmann::json fields;
-  };
-  std::vector<nlohmann::json> Events(const std::string& name) const {
-    std::vector<nlohmann::json> found;
-    for (const Event& e : events) {
-      if (e.name == name) found.push_back(e.fields);
-    }
-    return found;
-  }
+  std::vector<nlohmann::json> Events(const std::string& name) const { return events.Named(name); }
 
   /// Far outside every chaser's sight.
   static constexpr engine::Vec3 kFarAway{0.0f, kGround, 500.0f};
 
-  std::vector<Event> events;
-  int listener = 0;
+  testing_support::EventLog events{runtime};
   engine::GameObject* player = nullptr;
   engine::GameObject* body = nullptr;
   engine::GameObject* runnerPelvis = nullptr;

@@ -19,6 +19,7 @@
 #include "game/player/PlayerForward.h"
 #include "game/player/TrailInput.h"
 #include "support/SceneFixture.h"
+#include "support/EventLog.h"
 
 namespace testing_support {
 
@@ -33,9 +34,6 @@ class RunnerFixture : public SceneFixture {
   static constexpr engine::Vec2 kCentre{195.0f, 422.0f};
 
   RunnerFixture() {
-    listener = runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
-      events.push_back({std::string(name), fields});
-    });
     engine::GameObject* cameraObject = scene().CreateObject("ActionCamera");
     auto* camera = cameraObject->AddComponent<engine::VirtualCamera>();
     noise = cameraObject->AddComponent<engine::CameraNoiseStage>();
@@ -64,7 +62,6 @@ class RunnerFixture : public SceneFixture {
     swipes = Spawn<TrailInput>("TrailInput");
     StepFrames(1);
   }
-  ~RunnerFixture() override { runtime.events.RemoveListener(listener); }
 
   /// Idle and run, and a dodge clip per side of 0.6 s with its event 0.1 s in.
   static std::shared_ptr<engine::AnimatorController> MakeController() {
@@ -102,20 +99,9 @@ class RunnerFixture : public SceneFixture {
   float TimeScale() const { return runtime.clock.TimeScale(); }
   bool SwipesOpen() const { return swipes->CanHaveInput; }
 
-  struct Event {
-    std::string name;
-    nlohmann::json fields;
-  };
-  std::vector<nlohmann::json> Events(const std::string& name) const {
-    std::vector<nlohmann::json> found;
-    for (const Event& e : events) {
-      if (e.name == name) found.push_back(e.fields);
-    }
-    return found;
-  }
+  std::vector<nlohmann::json> Events(const std::string& name) const { return events.Named(name); }
 
-  std::vector<Event> events;
-  int listener = 0;
+  testing_support::EventLog events{runtime};
   engine::GameObject* root = nullptr;
   engine::GameObject* player = nullptr;
   engine::GameObject* body = nullptr;
