@@ -1,10 +1,6 @@
 #include "content/audio/GameSounds.h"
 
-#include <array>
 #include <cmath>
-#include <map>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "content/audio/SynthKit.h"
@@ -200,7 +196,9 @@ std::vector<float> Crowd() {
   return out;
 }
 
-std::vector<float> Synthesise(std::string_view name) {
+}  // namespace
+
+std::vector<float> SynthesiseGameSound(std::string_view name) {
   if (name == "Ambient") return Ambient();
   if (name == "FootSteps") return FootSteps();
   if (name == "Win") return Win();
@@ -208,34 +206,6 @@ std::vector<float> Synthesise(std::string_view name) {
   if (name == "SpeedUp") return SpeedUp();
   if (name == "Crowd") return Crowd();
   return {};
-}
-
-// Every clip at once, each on its own thread: they share nothing, and together they were most of
-// a headless start. The clips are made on the calling thread, where a warning has a log to go to.
-std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> SynthesiseAll() {
-  std::array<std::vector<float>, kGameSoundNames.size()> samples;
-  std::vector<std::thread> workers;
-  for (std::size_t i = 1; i < kGameSoundNames.size(); ++i) {
-    workers.emplace_back([&samples, i] { samples[i] = Synthesise(kGameSoundNames[i]); });
-  }
-  samples[0] = Synthesise(kGameSoundNames[0]);
-  for (std::thread& worker : workers) worker.join();
-  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;
-  for (std::size_t i = 0; i < kGameSoundNames.size(); ++i) {
-    const std::string name(kGameSoundNames[i]);
-    clips.emplace(name, engine::AudioClip::Create(name, std::move(samples[i]), kSampleRate));
-  }
-  return clips;
-}
-
-}  // namespace
-
-std::shared_ptr<const engine::AudioClip> GameSoundClip(std::string_view name) {
-  // Clips are immutable: one synthesis per run, shared by every level's manager and every
-  // runtime (a static's first use is thread-safe).
-  static const auto made = SynthesiseAll();
-  const auto it = made.find(name);
-  return it == made.end() ? nullptr : it->second;
 }
 
 }  // namespace content

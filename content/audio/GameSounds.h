@@ -1,9 +1,7 @@
 #pragma once
 #include <array>
-#include <memory>
 #include <string_view>
-
-#include "engine/audio/AudioClip.h"
+#include <vector>
 
 namespace content {
 
@@ -11,14 +9,16 @@ namespace content {
 inline constexpr std::array<std::string_view, 6> kGameSoundNames{"Ambient", "FootSteps", "Win",
                                                                  "Lose",    "SpeedUp",   "Crowd"};
 
-/// The synthesised clip named `name` (one of kGameSoundNames), or null for any other name.
-/// Made on first use and shared afterwards: the same samples on every run.
+/// The samples of the sound named `name` (one of kGameSoundNames) at synth::kSampleRate, mono in
+/// -1..1, or none for any other name. Deterministic: the same samples on every run. The build
+/// bakes every name of the table (tools/bake_sounds); the game plays the baked clips
+/// (GameSoundClip in SoundBank.h) and never runs these.
 ///  - "Ambient": a stadium's murmur, a seamless 6 s loop.
 ///  - "FootSteps": two soft steps on turf, a seamless loop at a running pace.
 ///  - "Win": a short brass fanfare rising to a held chord.
 ///  - "Lose": a slide whistle falling, then a thud.
 ///  - "SpeedUp": a rising whoosh.
 ///  - "Crowd": a cheer swelling and dying away.
-std::shared_ptr<const engine::AudioClip> GameSoundClip(std::string_view name);
+std::vector<float> SynthesiseGameSound(std::string_view name);
 
 }  // namespace content

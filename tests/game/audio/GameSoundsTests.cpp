@@ -1,4 +1,4 @@
-// The game's six synthesised sounds and the manager the level builds from the tuning file.
+// The game's six sounds, baked at build time, and the manager the level builds from the tuning file.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -73,6 +73,15 @@ TEST(GameSounds, EachNameHasItsOwnSoundAndOthersHaveNone) {
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), clip->Samples()), 0) << name << " repeats another sound";
     seen.push_back(clip->Samples());
+  }
+}
+
+TEST(GameSounds, TheBakedClipsAreExactlyWhatTheSynthesisersMakeNow) {
+  // A stale bake (a synthesiser changed, the executable not rebuilt from it) shows here.
+  for (std::string_view name : content::kGameSoundNames) {
+    const auto clip = content::GameSoundClip(name);
+    ASSERT_TRUE(clip) << name << " was not baked";
+    EXPECT_TRUE(clip->Samples() == content::SynthesiseGameSound(name)) << name;
   }
 }
 
