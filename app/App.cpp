@@ -4,9 +4,7 @@
 #include <malloc.h>
 #endif
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "app/PngImage.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdlRumble.h"
+#include "app/StopSignals.h"
 #include "app/TouchRecorder.h"
 #include "app/UserFile.h"
 #include "content/LevelScene.h"
@@ -39,24 +38,6 @@ constexpr auto kPausedPoll = std::chrono::milliseconds(50);
 constexpr auto kShortestWindowedFrame = std::chrono::microseconds(4167);  // 240 frames a second
 
 using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> gStopRequested{false};
-extern "C" void RequestStop(int /*signal*/) { gStopRequested = true; }
-
-// Routes SIGINT and SIGTERM to gStopRequested while a run lasts.
-struct SignalGuard {
-  SignalGuard() {
-    gStopRequested = false;
-    previousInterrupt = std::signal(SIGINT, RequestStop);
-    previousTerminate = std::signal(SIGTERM, RequestStop);
-  }
-  ~SignalGuard() {
-    std::signal(SIGINT, previousInterrupt);
-    std::signal(SIGTERM, previousTerminate);
-  }
-  void (*previousInterrupt)(int);
-  void (*previousTerminate)(int);
-};
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -100,9 +81,9 @@ int App::Run() {
   if (auto status = ReadInputs()) return *status;
   if (auto status = StartPlatform()) return *status;
   StartGame();
-  const SignalGuard signals;  // Ctrl-C and kill end the run as tidily as closing the window
+  const StopSignals signals;  // Ctrl-C and kill end the run as tidily as closing the window
   int status = kExitDone;
-  while (!gStopRequested && (!options_.frames || frames_ < *options_.frames)) {
+  while (!StopSignals::Requested() && (!options_.frames || frames_ < *options_.frames)) {
     if (!PumpEvents()) break;  // the window was closed
     if (paused_) {
       std::this_thread::sleep_for(kPausedPoll);
