@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/DataFolder.h"
+#include "app/DisplayCheck.h"
 #include "app/EventStream.h"
 #include "app/GlWindow.h"
 #include "app/PngImage.h"
@@ -214,6 +215,12 @@ std::optional<int> App::StartPlatform() {
   // Headless pictures never need a display, whatever the environment says.
   if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
 
+  if (!options_.headless) {
+    if (const auto missing = MissingDisplay()) {
+      hooks_.writeError(*missing);
+      return kExitStartupFailed;
+    }
+  }
   GlWindow::Settings settings;
   settings.width = options_.size.width;
   settings.height = options_.size.height;
@@ -319,7 +326,7 @@ void App::UpdatePause() {
 
 void App::SyncScreen() {
   if (window_ && !options_.headless) {
-    const engine::Vec2 drawable = window_->DrawableSize();
+    const engine::Vec2 drawable = glm::min(window_->DrawableSize(), engine::Vec2(static_cast<float>(kLargestScreenSide)));
     runtime_->screen = {static_cast<int>(drawable.x), static_cast<int>(drawable.y)};
     input_.SetSurface(drawable, window_->WindowSize());
   } else {

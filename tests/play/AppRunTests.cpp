@@ -115,6 +115,24 @@ class MousePlay final : public engine::Component {
   }
 };
 
+// Grows the window past the largest screen on frame 2, as a person dragging its corner can, and
+// writes down the screen the game draws each frame; closes the window after frame 4.
+class WindowGrower final : public engine::Component {
+ public:
+  std::vector<engine::Runtime::Screen>* screens = nullptr;
+
+ protected:
+  void Update() override {
+    screens->push_back(engine::Runtime::Current().screen);
+    if (Time().FrameCount() == 2) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 12000, 96);
+    if (Time().FrameCount() == 4) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+};
+
 class AppRunTest : public ::testing::Test {
  protected:
   int Run(std::vector<std::string> flags, bool withRunner = true) {
@@ -231,6 +249,30 @@ TEST_F(AppRunTest, WindowFocusReachesThePauseHookCancelsHeldFingersAndClosingEnd
   };
   EXPECT_EQ(heard, expected);
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
+}
+
+TEST_F(AppRunTest, AWindowGrownPastTheLargestScreenIsDrawnAtTheLargestScreen) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  std::vector<engine::Runtime::Screen> screens;
+  app::AppHooks hooks;
+  hooks.registerScenes = [&screens](engine::SceneManager& scenes) {
+    scenes.Register(0, "Window", [&screens](engine::Scene& scene) {
+      scene.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+      scene.CreateObject("Grower")->AddComponent<WindowGrower>()->screens = &screens;
+    });
+  };
+  hooks.writeError = [this](std::string_view line) { errors.emplace_back(line); };
+  app::AppOptions options;
+  options.prefsFolder = folder.Path() / "prefs";
+  options.size = {64, 96};
+  options.frames = 100;
+  EXPECT_EQ(app::RunApp(options, hooks), app::kExitDone);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(screens[0].width, 64);
+  EXPECT_EQ(screens[3].width, app::kLargestScreenSide) << "the window is 12000 wide";
+  EXPECT_EQ(screens[3].height, 96);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // Mouse play in a window, recorded, then replayed headless: the same touches on the same frames.
