@@ -14,8 +14,10 @@
 namespace play_tests {
 
 /// Starts the built endzone with `arguments`, its standard output on `stdoutFd` (-1: closed) and
-/// its standard error in `errFile`; returns its process id without waiting.
-inline pid_t StartEndzone(const std::vector<std::string>& arguments, int stdoutFd, const std::filesystem::path& errFile) {
+/// its standard error in `errFile`, in this environment or in `environment` ("NAME=value" each)
+/// when given; returns its process id without waiting.
+inline pid_t StartEndzone(const std::vector<std::string>& arguments, int stdoutFd, const std::filesystem::path& errFile,
+                          const std::optional<std::vector<std::string>>& environment = std::nullopt) {
   const pid_t child = fork();
   if (child == 0) {
     std::vector<std::string> copies = arguments;
@@ -31,6 +33,14 @@ inline pid_t StartEndzone(const std::vector<std::string>& arguments, int stdoutF
       _exit(127);
     }
     ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it
+    if (environment) {
+      std::vector<std::string> variables = *environment;
+      std::vector<char*> envp;
+      for (std::string& v : variables) envp.push_back(v.data());
+      envp.push_back(nullptr);
+      execve(program.c_str(), argv.data(), envp.data());
+      _exit(127);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }
