@@ -13,6 +13,7 @@
 #include "app/DisplayCheck.h"
 #include "app/EventStream.h"
 #include "app/GlWindow.h"
+#include "app/OutputCheck.h"
 #include "app/PngImage.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdlRumble.h"
@@ -49,11 +50,7 @@ double MillisecondsSince(Clock::time_point start) {
 App::App(AppOptions options, AppHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {
   if (!hooks_.registerScenes) hooks_.registerScenes = content::RegisterScenes;
   if (!hooks_.writeEvent) {
-    hooks_.writeEvent = [](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);  // a reader of the pipe sees each event as it happens
-    };
+    hooks_.writeEvent = [this](std::string_view line) { stdoutEvents_.Write(line); };
   }
   if (!hooks_.writeError) {
     hooks_.writeError = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
@@ -79,10 +76,10 @@ int App::Run() {
   // The runtime comes first: reading the inputs fills its preferences, seed and tuning.
   runtime_ = std::make_unique<engine::Runtime>();
   driver_ = std::make_unique<engine::FrameDriver>(*runtime_);
+  const StopSignals signals;  // Ctrl-C and kill end the run as tidily as closing the window
   if (auto status = ReadInputs()) return *status;
   if (auto status = StartPlatform()) return *status;
   StartGame();
-  const StopSignals signals;  // Ctrl-C and kill end the run as tidily as closing the window
   int status = kExitDone;
   while (!StopSignals::Requested() && (!options_.frames || frames_ < *options_.frames)) {
     if (!PumpEvents()) break;  // the window was closed
@@ -100,6 +97,11 @@ int App::Run() {
     renderMs_ = 0.0;
     driver_->StepFrame(delta, std::move(input->touches), input->mouse);
     ++frames_;
+    if (const auto& broken = stdoutEvents_.Broken()) {  // every later event would be lost
+      hooks_.writeError("endzone: --events: " + *broken + "; the run ends");
+      status = kExitStartupFailed;
+      break;
+    }
     const double frameMs = MillisecondsSince(start);
     stats_.AddFrame(frameMs - renderMs_, renderMs_);
     // The frame's own work, finished, without the wait for the display.
@@ -170,6 +172,7 @@ std::optional<int> App::ReadInputs() {
   }
 
   std::filesystem::path folder = options_.prefsFolder.value_or(DefaultDataFolder());
+  if (const auto clash = CheckOutputsAreNotInputs(options_, folder); clash.HasError()) return refuse(clash.GetError().message);
   const engine::Result<> made = folder.empty() ? engine::Error{"no user data folder"} : EnsureFolder(folder);
   if (made.HasError()) {
     if (options_.prefsFolder) return refuse("endzone: --prefs " + made.GetError().message);

@@ -36,6 +36,7 @@ StopSignals::StopSignals() {
   gStopSignals = 0;
   gStopRequested = false;
   gDeadlineSet = false;
+  previousPipe_ = std::signal(SIGPIPE, SIG_IGN);
   previousAlarm_ = std::signal(SIGALRM, OnDeadline);
   previousInterrupt_ = std::signal(SIGINT, OnStopSignal);
   previousTerminate_ = std::signal(SIGTERM, OnStopSignal);
@@ -47,6 +48,7 @@ StopSignals::~StopSignals() {
   ::alarm(0);
   gDeadlineSet = false;
   std::signal(SIGALRM, previousAlarm_);
+  std::signal(SIGPIPE, previousPipe_);
 }
 
 bool StopSignals::Requested() {

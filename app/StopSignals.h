@@ -7,7 +7,8 @@ namespace app {
 /// loop sees Requested() turn true and ends the run tidily (the screenshot and the recording are
 /// written). Should the loop not see it within kGraceSeconds (a frame stuck in a system call),
 /// or should a second stop signal come, the process ends by that signal as if nothing caught it.
-/// One at a time per process.
+/// SIGPIPE is ignored meanwhile: a reader gone from the --events pipe is a failed write the run
+/// reports, not a signal that ends it before the recording is written. One at a time per process.
 class StopSignals {
  public:
   static constexpr unsigned kGraceSeconds = 1;
@@ -25,6 +26,7 @@ class StopSignals {
   void (*previousInterrupt_)(int);
   void (*previousTerminate_)(int);
   void (*previousAlarm_)(int);
+  void (*previousPipe_)(int);
 };
 
 }  // namespace app
