@@ -352,6 +352,16 @@ TEST_F(PreferenceFile, AFileThatCannotBeReadReadsAsEmptyWarnsOnceAndIsNeverWritt
   }
 }
 
+TEST_F(PreferenceFile, AWarningNamesTheFileEscapedOnOneLine) {
+  const fs::path file = folder_ / "da\nta\x1b[2J" / "preferences.json";
+  Write(file, "{not json");
+  const FilePreferenceStore store(file);
+  ASSERT_EQ(log_.Lines().size(), 1u);
+  const std::string& warning = log_.Lines().front().second;
+  EXPECT_NE(warning.find("da\\nta\\u001b[2J/preferences.json"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find_first_of("\n\x1b"), std::string::npos) << warning;
+}
+
 TEST_F(PreferenceFile, ValuesOfAnotherKindAreKeptUnreadAndTheRestIsTrusted) {
   const fs::path file = folder_ / "preferences.json";
   Write(file, R"({"Coins": 1.5, "LevelNumber": 3, "Name": "x", "Volume": 0.5, "Wins": 2147483648})");
