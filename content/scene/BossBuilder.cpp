@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/MessageText.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/finalhit/AiBoss.h"
 #include "game/finalhit/BallScaler.h"
@@ -126,7 +127,7 @@ BallScaler& BuildBallScaler(engine::Scene& scene, const Tuning& finalHit, engine
   if (!ball) throw TuningError(finalHit.FileName() + ": the runner carries no object named \"Ball\" for the final hit");
   const std::string easeName = finalHit.String("scaleUpType", 32);
   const std::optional<engine::Ease> ease = engine::EaseFromName(easeName);
-  if (!ease) throw TuningError(finalHit.FileName() + ": key \"finalHit.scaleUpType\" names no ease: \"" + easeName + "\"");
+  if (!ease) throw TuningError(finalHit.FileName() + ": key \"finalHit.scaleUpType\" names no ease: " + engine::QuoteForMessage(easeName));
 
   if (const auto* renderer = ball->gameObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh) {
     ball->gameObject().AddComponent<engine::SphereCollider>()->radius = Thickness(*renderer->mesh);
