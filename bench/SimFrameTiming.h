@@ -216,21 +216,24 @@ inline void PrintStages(const std::vector<FrameCost>& frames) {
   std::printf("\n");
 }
 
-/// The frames that performed a reload (`reloads`) and the new scenes' first frames (`next`):
-/// whole frame and its load at the median and worst, against the 20 ms goal.
+/// The frames that performed a reload (`reloads`) and the new scenes' first frames (`next`, one
+/// for each): each and the two together at the median and worst, against the goal of both
+/// within one 60 Hz frame.
 inline void PrintReloads(const char* title, const std::vector<FrameCost>& reloads, const std::vector<FrameCost>& next) {
-  std::vector<double> whole, load, first;
-  for (const FrameCost& f : reloads) {
-    whole.push_back(f.total);
-    load.push_back(f.stage[static_cast<std::size_t>(engine::FrameStage::EndOfFrame)]);
+  std::vector<double> whole, load, first, together;
+  for (std::size_t i = 0; i < reloads.size(); ++i) {
+    whole.push_back(reloads[i].total);
+    load.push_back(reloads[i].stage[static_cast<std::size_t>(engine::FrameStage::EndOfFrame)]);
+    if (i < next.size()) together.push_back(reloads[i].total + next[i].total);
   }
   for (const FrameCost& f : next) first.push_back(f.total);
-  const Summary w = Summarise(whole), l = Summarise(load), n = Summarise(first);
+  const Summary w = Summarise(whole), l = Summarise(load), n = Summarise(first), t = Summarise(together);
   std::printf("%s: %zu reloads\n", title, whole.size());
-  std::printf("  %-32s p50 %7.2f  max %7.2f ms   (goal p50 <= 20 ms: %s)\n", "the frame performing it", w.p50, w.max,
-              w.p50 <= 20.0 ? "met" : "MISSED");
+  std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "the frame performing it", w.p50, w.max);
   std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "of it, the load (end of frame)", l.p50, l.max);
   std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "the new scene's first frame", n.p50, n.max);
+  std::printf("  %-32s p50 %7.2f  max %7.2f ms   (goal p50 <= 16.7 ms: %s)\n", "the two together", t.p50, t.max,
+              t.p50 <= 16.7 ? "met" : "MISSED");
 }
 
 }  // namespace sim_bench

@@ -9,7 +9,8 @@
 //   and after a missed tap (the boss's tackle, the runner thrown as a ragdoll, then the reload).
 // The chasers stand blind on the left sideline (as the level play-throughs set them), so every
 // route up the middle scores; they are let go at the touchdown in any case and only watch.
-// Goals: the flight's frame at most 1 ms at the 99th percentile, a reload at most 20 ms.
+// Goals: the flight's frame at most 1 ms at the 99th percentile, a reload and the new scene's first
+// frame together within 16.7 ms.
 //
 //   final_hit_bench [runs]      (seeded attempts per case; 10 by default)
 #include <algorithm>

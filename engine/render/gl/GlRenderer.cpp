@@ -235,8 +235,12 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(GlRendererSettings settin
     program->Use();
     glUniform1i(program->Uniform("uTexture"), 0);
   }
+  auto sky = GlProgram::Build("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment);
+  if (auto* error = std::get_if<std::string>(&sky)) return Error{*error};
+  renderer->skyProgram_ = std::move(std::get<GlProgram>(sky));
+  renderer->skyUniforms_ = {renderer->skyProgram_.Uniform("uTop"), renderer->skyProgram_.Uniform("uBottom")};
   renderer->overlayUniforms_ = {renderer->overlayProgram_.Uniform("uViewProjection")};
-  renderer->uiUniforms_ = {renderer->uiProgram_.Uniform("uScreen"), renderer->uiProgram_.Uniform("uDepth")};
+  renderer->uiUniforms_ = {renderer->uiProgram_.Uniform("uScreen")};
   return renderer;
 }
 
@@ -287,7 +291,6 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale)
   GlRenderTarget& drawn = scaled && sceneTarget_->Resize(sceneSize.width, sceneSize.height) ? *sceneTarget_ : target;
   counts_.sceneWidth = drawn.Width();
   counts_.sceneHeight = drawn.Height();
-  const Vec2 scenePixels(static_cast<float>(drawn.Width()), static_cast<float>(drawn.Height()));
 
   drawn.Bind();
   glDisable(GL_SCISSOR_TEST);
@@ -295,7 +298,7 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale)
   glClearDepthf(1.0f);
   glClear(GL_DEPTH_BUFFER_BIT);
 
-  if (!camera) DrawSky(screen, settings_.skyTop, settings_.skyBottom);
+  if (!camera) DrawSky(settings_.skyTop, settings_.skyBottom);
   if (camera) {
     View view;
     const Mat4 viewMatrix = camera->ViewMatrix();
@@ -313,7 +316,7 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale)
     // After the opaque meshes, so the depth test spares the pixels they cover: the camera's
     // background at the top, paling towards the horizon.
     const Rgba top = camera->backgroundColor;
-    DrawSky(scenePixels, top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
+    DrawSky(top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
     DrawMeshes(scene, view, true);
     DrawOverlays(scene, view);
   }
@@ -336,13 +339,24 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale)
   }
 }
 
-void GlRenderer::DrawSky(Vec2 screen, Rgba top, Rgba bottom) {
-  std::vector<UiVertex>& vertices = scratch_->uiVertices;
-  vertices.clear();
-  AppendUiRect(vertices, Rect{0.0f, 0.0f, screen.x, screen.y}, 0.0f, Rgba{bottom.r, bottom.g, bottom.b, 1.0f},
-               Rgba{top.r, top.g, top.b, 1.0f});
-  const Batch sky[] = {Batch{textures_.White(), 0, static_cast<GLsizei>(vertices.size())}};
-  DrawUiBatches(vertices, sky, screen, true);
+void GlRenderer::DrawSky(Rgba top, Rgba bottom) {
+  // Opaque at the far plane, so the depth test leaves it only the pixels nothing covers: a
+  // gradient of two colours, the cheapest fragment there is.
+  skyProgram_.Use();
+  glUniform4f(skyUniforms_.top, top.r, top.g, top.b, 1.0f);
+  glUniform4f(skyUniforms_.bottom, bottom.r, bottom.g, bottom.b, 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  SetBlending(false);
+  glBindVertexArray(uiArray_);  // any array: the sky reads no attributes
+  {
+    const DriverAllocationScope driverWork;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  ++counts_.drawCalls;
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
@@ -683,29 +697,20 @@ void GlRenderer::DrawUi(Scene& scene, Vec2 screen) {
     }
   }
   counts_.uiQuads += static_cast<int>(vertices.size() / 6);
-  DrawUiBatches(vertices, batches, screen, false);
+  DrawUiBatches(vertices, batches, screen);
 }
 
-void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen,
-                               bool sky) {
+void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen) {
   if (vertices.empty()) return;
   uiProgram_.Use();
   glUniform2f(uiUniforms_.screen, screen.x, screen.y);
-  // The sky is opaque and sits at the far plane, behind what is drawn; the UI lies over all.
-  glUniform1f(uiUniforms_.depth, sky ? 1.0f : 0.0f);
   glBindVertexArray(uiArray_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                GL_STREAM_DRAW);
-  if (sky) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  SetBlending(!sky);
+  SetBlending(true);
   glActiveTexture(GL_TEXTURE0);
   for (const Batch& batch : batches) {
     glBindTexture(GL_TEXTURE_2D, batch.texture);

@@ -83,24 +83,29 @@ class GlRenderer {
     GLint viewProjection = -1;
   };
   struct UiUniforms {
-    GLint screen = -1, depth = -1;
+    GLint screen = -1;
+  };
+  struct SkyUniforms {
+    GLint top = -1, bottom = -1;
   };
   GlRenderer(GlRendererSettings settings, FontAtlas font);
 
-  void DrawSky(Vec2 screen, Rgba top, Rgba bottom);
+  void DrawSky(Rgba top, Rgba bottom);
   void DrawMeshes(Scene& scene, const View& view, bool transparent);
   void DrawOverlays(Scene& scene, const View& view);
   void DrawUi(Scene& scene, Vec2 screen);
   void DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, const std::vector<Batch>& batches, const View& view);
-  void DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen, bool sky);
+  void DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen);
 
   GlRendererSettings settings_;
   FontAtlas font_;
   GlMeshPrograms meshPrograms_;
   GlProgram overlayProgram_;
   GlProgram uiProgram_;
+  GlProgram skyProgram_;
   OverlayUniforms overlayUniforms_;
   UiUniforms uiUniforms_;
+  SkyUniforms skyUniforms_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   TextLayoutCache textLayouts_{font_};

@@ -23,6 +23,11 @@ std::string MeshSource(std::string_view stage, bool textured, MeshLighting light
 extern const std::string_view kOverlayVertex;
 extern const std::string_view kOverlayFragment;
 
+/// The sky: one triangle over the whole target at the far plane, a vertical gradient from
+/// uBottom at the target's bottom edge to uTop at its top; no texture, no attributes.
+extern const std::string_view kSkyVertex;
+extern const std::string_view kSkyFragment;
+
 /// Screen-space UI in pixels: rounded, optionally textured rectangles and outlined text.
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiFragment;
