@@ -220,4 +220,27 @@ void main() {
 }
 )";
 
+std::string CountingFragment(std::string_view fragmentSource) {
+  // The output's name: the word after the first "out vec4 " that starts a line.
+  std::string_view output;
+  for (std::size_t at = fragmentSource.find("out vec4 "); at != std::string_view::npos;
+       at = fragmentSource.find("out vec4 ", at + 1)) {
+    if (at != 0 && fragmentSource[at - 1] != '\n') continue;
+    const std::size_t name = at + 9;
+    const std::size_t end = fragmentSource.find_first_of(" ;", name);
+    if (end == std::string_view::npos) break;
+    output = fragmentSource.substr(name, end - name);
+    break;
+  }
+  const std::size_t firstLineEnd = fragmentSource.find('\n');
+  if (output.empty() || firstLineEnd == std::string_view::npos) return {};
+  std::string counting(fragmentSource.substr(0, firstLineEnd + 1));
+  counting += "#define main shadedMain\n";
+  counting += fragmentSource.substr(firstLineEnd + 1);
+  counting += "\n#undef main\nvoid main() {\n  shadedMain();\n  ";
+  counting += output;
+  counting += " = vec4(1.0 / 255.0, 0.0, 0.0, 1.0);\n}\n";
+  return counting;
+}
+
 }  // namespace engine::GlShaders

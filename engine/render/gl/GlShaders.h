@@ -32,4 +32,9 @@ extern const std::string_view kSkyFragment;
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiFragment;
 
+/// `fragmentSource` made to count instead of shade, for the overdraw figure: it still runs its
+/// own main (so a fragment it discards is not counted), then writes 1/255 to red and nothing
+/// else. Its output is the first `out vec4` the source declares; empty when it declares none.
+std::string CountingFragment(std::string_view fragmentSource);
+
 }  // namespace engine::GlShaders
