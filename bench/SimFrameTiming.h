@@ -97,6 +97,21 @@ class TimedDriver {
   FrameCost current_;
 };
 
+/// The built-in tuning with every chaser blind on the left sideline: every route up the middle
+/// scores.
+inline nlohmann::json ChasersOnTheSideline() {
+  nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
+  const float sideline = -tuning["field"]["width"].get<float>() / 2.0f;
+  for (auto& roster : tuning["chase"]["levels"]) {
+    for (auto& chaser : roster) {
+      chaser["at"][0] = sideline;
+      chaser["SightRange"] = 0.5;
+      chaser["randomPlacementCubeSize"] = 0.0;
+    }
+  }
+  return tuning;
+}
+
 /// The real level scene of `level` in a headless runtime with a memory preference store, a fixed
 /// seed and a log of the game's event names. `tuning`, when given, replaces the built-in file.
 class Level {
@@ -145,6 +160,15 @@ class Level {
       Step({Finger(engine::TouchPhase::Moved, ScreenOf(points[i].x, points[i].y))});
     }
     Step({Finger(engine::TouchPhase::Ended, ScreenOf(points.back().x, points.back().y))});
+  }
+  /// A route from where the runner stands straight up the field into the touchdown zone.
+  void StrokeStraightToTheZone() {
+    const engine::Vec3 from = *content::FindScriptTarget(scene(), "runner");
+    const engine::Vec3 zone = *content::FindScriptTarget(scene(), "touchdown");
+    std::vector<engine::Vec2> route;
+    for (float z = from.z; z < zone.z; z += 1.0f) route.push_back({from.x, z});
+    route.push_back({from.x, zone.z});
+    Stroke(route);
   }
   void Tap() {
     const engine::Vec2 centre{195.0f, 422.0f};
