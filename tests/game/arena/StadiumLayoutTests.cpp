@@ -14,6 +14,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/arena/EnvPlatfroms.h"
 #include "game/arena/EnvSpectators.h"
+#include "game/arena/SpectatorSeats.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -163,11 +164,11 @@ TEST_P(StadiumLayoutTest, ThePathCameraShowsTheWholeFieldWithACrowdAlongEachSide
   int left = 0;
   int right = 0;
   int heads = 0;
-  for (engine::MeshRenderer* renderer : Set("FrontPlatforms").GetComponentsInChildren<engine::MeshRenderer>()) {
-    if (renderer->gameObject().name != EnvSpectators::kHeadName) continue;
-    ++heads;
-    const Vec3 at = renderer->transform().Position();
-    if (onScreen(at)) ++(at.x < 0.0f ? left : right);
+  for (SpectatorSeats* seats : Set("FrontPlatforms").GetComponentsInChildren<SpectatorSeats>()) {
+    for (int seat = 0; seat < seats->count; ++seat, ++heads) {
+      const Vec3 at = seats->HeadPosition(seat);
+      if (onScreen(at)) ++(at.x < 0.0f ? left : right);
+    }
   }
   ASSERT_GT(heads, 0);
   EXPECT_GE(left, kCrowdInViewPerSide) << left << " of " << heads << " heads on the left";
