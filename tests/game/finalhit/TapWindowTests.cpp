@@ -76,14 +76,18 @@ TEST_F(TapWindowTest, AFingerAlreadyOnTheScreenDoesNotCountOnlyANewOne) {
 }
 
 TEST_F(TapWindowTest, AMissedTapLetsTheBossTackleAndTheRunnerFallsAQuarterSecondLater) {
+  shootCamera->SetPriority(1);  // as the touchdown leaves it
   OpenPanel();
+  StepFrames(1);
+  ASSERT_EQ(LiveCamera(), shootCamera);
   ASSERT_TRUE(StepUntilEvent("BossTackle", 2.0f));
   EXPECT_FLOAT_EQ(runtime.clock.TimeScale(), 1.0f) << "back to full speed with the tackle";
   EXPECT_TRUE(bossAnimator->IsTriggerSet("Tackle"));
   ASSERT_TRUE(StepUntilEvent("Fail", 0.5f));
   EXPECT_NEAR(Named("Fail")[0].gameTime - Named("BossTackle")[0].gameTime, 0.25, kFrame + 1e-6);
   EXPECT_EQ(Named("Fail")[0].fields["byBoss"], true);
-  EXPECT_EQ(shootCamera->Priority(), 0) << "the boss's failure leaves the cameras alone";
+  StepFrames(1);
+  EXPECT_EQ(LiveCamera(), shootCamera) << "the boss's failure leaves the player's view on the shot camera";
 }
 
 }  // namespace
