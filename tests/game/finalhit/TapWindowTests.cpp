@@ -75,6 +75,21 @@ TEST_F(TapWindowTest, AFingerAlreadyOnTheScreenDoesNotCountOnlyANewOne) {
   EXPECT_FALSE(panel->ActiveSelf());
 }
 
+// Two fingers landing in the same frame are one tap: one outcome, one shot, and the window's
+// end later changes nothing.
+TEST_F(TapWindowTest, TwoFingersInOneFrameGiveOneOutcomeOnly) {
+  OpenPanel();
+  Frame({Finger(1, TouchPhase::Began), Finger(2, TouchPhase::Began)});
+  for (int frame = 0; frame < 120; ++frame) Frame({});
+  const std::vector<Event> window = Named("FinalHitWindow");
+  ASSERT_EQ(window.size(), 2u) << "opened, then closed once";
+  EXPECT_EQ(window[1].fields["tapped"], true);
+  EXPECT_TRUE(Shot());
+  EXPECT_FALSE(tapWindow->PlayerIsDead);
+  EXPECT_TRUE(Named("BossTackle").empty());
+  EXPECT_FLOAT_EQ(runtime.clock.TimeScale(), 1.0f);
+}
+
 TEST_F(TapWindowTest, AMissedTapLetsTheBossTackleAndTheRunnerFallsAQuarterSecondLater) {
   shootCamera->SetPriority(1);  // as the touchdown leaves it
   OpenPanel();
