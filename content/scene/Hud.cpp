@@ -128,7 +128,8 @@ void BallCount(engine::Scene& scene, engine::Transform* hud, const Tuning& count
 engine::GameObject& CoinDisplay(engine::Scene& scene, engine::Transform* winPanel, const Tuning& ui) {
   const Tuning reward = ui.Child("reward");
   const engine::Vec2 size = reward.Vec2("size", 10.0, 1000.0);
-  engine::GameObject& coins = MakeUiElement(scene, "CollectedCoins", winPanel, {0.5f, 0.45f}, size);
+  // Below the middle, where the boss and his tile's number lie in the post-level camera's view.
+  engine::GameObject& coins = MakeUiElement(scene, "CollectedCoins", winPanel, reward.Vec2("anchor", 0.0, 1.0), size);
   coins.AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
   coins.transform().localScale = engine::Vec3(ui.Float("coinsStartScale", 0.0f, 1.0f));
   coins.AddComponent<engine::UIImage>()->color = ui.Color("coinsBackdrop");

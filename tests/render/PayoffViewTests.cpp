@@ -17,6 +17,7 @@
 #include "content/ScriptTargets.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ShaderProperty.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/ai/AiBrain.h"
 #include "game/ai/AiData.h"
+#include "game/arena/PostLevelGroundMult.h"
 #include "game/arena/CollectableBall.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/finalhit/AiBoss.h"
@@ -226,6 +228,36 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndBalls, TileNumberAtRestTest,
                          ::testing::Values(RestCase{1, 0, -9.0f}, RestCase{1, 3, 0.0f}, RestCase{1, 7, 12.0f},
                                            RestCase{2, 0, 6.0f}, RestCase{2, 3, -13.0f}, RestCase{2, 7, 2.0f},
                                            RestCase{3, 0, 13.0f}, RestCase{3, 3, -4.0f}, RestCase{3, 7, -12.0f}));
+
+/// Relative luminance of an sRGB colour (0 black .. 1 white).
+float Luminance(engine::Rgba c) {
+  const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+/// How far apart two colours' lightness is: 1 (none) to 21 (black on white); text reads well from 4.5.
+float Contrast(engine::Rgba a, engine::Rgba b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Every tile's number stands out from its tile, green, yellow or pale gold, and from the
+// lighter colour of its blink.
+TEST_F(PayoffViewTest, EveryTileNumberStandsOutFromItsTileAndFromItsBlink) {
+  Load(3);
+  const std::vector<PostLevelGroundMult*> tiles = scene().FindObjectsOfType<PostLevelGroundMult>();
+  ASSERT_EQ(tiles.size(), 70u);
+  float lowest = std::numeric_limits<float>::max();
+  for (const PostLevelGroundMult* tile : tiles) {
+    engine::MaterialPropertyBlock block;
+    tile->gameObject().GetComponent<engine::MeshRenderer>()->GetPropertyBlock(block);
+    const engine::Rgba surface = block.GetColor(engine::ShaderProperty::kColor);
+    const engine::Rgba blink = engine::Lerp(engine::Rgba{1.0f, 1.0f, 1.0f, 1.0f}, surface, 0.5f);
+    const engine::Rgba ink = tile->GetComponentInChildren<engine::TextMesh>(true)->color;
+    lowest = std::min({lowest, Contrast(ink, surface), Contrast(ink, blink)});
+  }
+  RecordProperty("lowestContrast", std::to_string(lowest));
+  EXPECT_GE(lowest, 4.5f);
+}
 
 // The route tutorial of level 1 sits on a backing that keeps its words readable over the
 // field, and neither covers a chaser nor a spare ball as the level opens.
