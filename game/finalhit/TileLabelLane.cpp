@@ -26,6 +26,7 @@ void TileLabelLane::PlaceNumbers(float laneX) {
   float placedX = laneX;
   for (PostLevelGroundMult* tile : scene().FindObjectsOfType<PostLevelGroundMult>()) {
     engine::TextMesh* number = tile->GetComponentInChildren<engine::TextMesh>(true);
+    // A number on the tile's own object would carry the tile (and its collider) with it.
     if (!number || &number->gameObject() == &tile->gameObject()) continue;
     const engine::Transform& surface = tile->transform();
     const auto* collider = tile->GetComponent<engine::BoxCollider>();

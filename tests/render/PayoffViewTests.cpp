@@ -206,6 +206,21 @@ TEST_P(TileNumberAtRestTest, TheChosenTilesNumberIsWholeAndBigOnScreenFromTheRes
   ASSERT_TRUE(boss.chosenTile) << "a tile was chosen";
   const engine::TextMesh& number = *boss.chosenTile->GetComponentInChildren<engine::TextMesh>(true);
   ASSERT_TRUE(number.Enabled()) << "its number shows";
+  // Drawn, in its dark ink, and not hidden under him: a good share of its box is ink.
+  const Frame frame = DrawFrame();
+  const Box drawn = OnScreen(number);
+  int pixels = 0, ink = 0;
+  for (int y = std::max(0, static_cast<int>(drawn.low.y)); y < std::min(frame.height, static_cast<int>(drawn.high.y)); ++y) {
+    for (int x = std::max(0, static_cast<int>(drawn.low.x)); x < std::min(frame.width, static_cast<int>(drawn.high.x)); ++x) {
+      const render_tests::Rgb8 seen = frame.At(x, y);
+      ++pixels;
+      ink += seen.r + seen.g + seen.b < 130 && seen.b >= seen.r ? 1 : 0;  // dark blue-black, not his dark red
+    }
+  }
+  ASSERT_GT(pixels, 0);
+  RecordProperty("inkShare", std::to_string(static_cast<float>(ink) / static_cast<float>(pixels)));
+  EXPECT_GT(static_cast<float>(ink) / static_cast<float>(pixels), 0.2f) << number.text << ": " << ink << " of " << pixels;
+
   engine::CameraSystem& cameras = scene().GetSystem<engine::CameraSystem>();
   float smallest = std::numeric_limits<float>::max();
   int frames = 0;
