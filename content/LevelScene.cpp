@@ -95,6 +95,8 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   BuildChaseRig(scene, tuning.Child("chase"), tuning.Child("characters").Child("chaser"), surfaceY,
                 tuning.Child("field").Float("width"));
   HudObjects hud = BuildHud(scene, tuning.Child("ui"), level);
+  BuildImpactFeedback(scene, tuning.Child("boss").Child("impact"), *boss.boss, *hud.flash,
+                      {cameras.boss, cameras.postLevel});
 
   auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();
   validity->groundHighlightsParent = field.highlightsParent;

@@ -6,8 +6,8 @@
 namespace content {
 
 /// The sounds the game plays by name, in the audio manager's table order.
-inline constexpr std::array<std::string_view, 6> kGameSoundNames{"Ambient", "FootSteps", "Win",
-                                                                 "Lose",    "SpeedUp",   "Crowd"};
+inline constexpr std::array<std::string_view, 10> kGameSoundNames{
+    "Ambient", "FootSteps", "Win", "Lose", "SpeedUp", "Crowd", "Hit", "TileTick", "Coins", "BallPickup"};
 
 /// The samples of the sound named `name` (one of kGameSoundNames) at synth::kSampleRate, mono in
 /// -1..1, or none for any other name. Deterministic: the same samples on every run. The build
@@ -19,6 +19,10 @@ inline constexpr std::array<std::string_view, 6> kGameSoundNames{"Ambient", "Foo
 ///  - "Lose": a slide whistle falling, then a thud.
 ///  - "SpeedUp": a rising whoosh.
 ///  - "Crowd": a cheer swelling and dying away.
+///  - "Hit": the ball striking the boss, a deep thud under a slap.
+///  - "TileTick": a short bright tick, as a tile lights under the flying boss.
+///  - "Coins": a handful of coins landing, for the win panel's reward.
+///  - "BallPickup": two quick rising notes, for a spare ball collected.
 std::vector<float> SynthesiseGameSound(std::string_view name);
 
 }  // namespace content
