@@ -42,6 +42,12 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
 // The game's layers (content/level.json, "layers"). The ragdolls stand for both the runner (the
 // sight spheres see them) and the boss (the tiles meet them); the sight spheres get a layer of
 // their own, which the level does not name yet.
@@ -54,6 +60,16 @@ constexpr float kSightRadius = 12.0f;  // the level's sight radius
 constexpr float kRayLength = 1000.0f;
 
 constexpr int kChasers = 25;
+// Five rows of five chasers, the first column 4 units beside the ragdolls' line and the rows
+// spanning the ragdolls' place: the near ones' sight spheres hold the ragdolls, as a chase's do
+// the runner, and no chaser's circle reaches a ragdoll.
+constexpr float kChaserColumnX = 6.0f;
+constexpr float kChaserRowZ = 54.0f;
+constexpr int kLandingSteps = 60;
+// Farther apart after the first steps from one start (metres), and the two sides do unequal work.
+constexpr double kStartApartLimit = 1e-6;
+constexpr double kContactRatioLimit = 0.1;  // farther from 1, and one side's landings touch more
+constexpr int kComparedCycles = 32;  // four rounds of the eight throws  // the ragdolls land before anything is measured
 constexpr int kTiles = 70;
 
 /// The layer plan: every pair off but the ragdolls against the ground, the chasers' bodies, the
@@ -89,13 +105,15 @@ struct GameWorld {
   std::vector<Rigidbody*> ragdollBodies;
   std::vector<Rigidbody*> pelvises;
   std::vector<BoxCollider*> tiles;
+  BoxCollider* ground = nullptr;
   // The fixed pose the ragdolls are thrown from: the bones' local poses (ours) and the bodies'
   // Bullet poses they give (for the bare side).
   std::vector<std::pair<Vec3, Quat>> restLocals;
   std::vector<btTransform> restBullet;
   long steps = 0;
 
-  explicit GameWorld(WorldKind worldKind, int maxSubsteps = 1)
+  /// Without `land`, the ragdolls stand where they were built and the world has not stepped.
+  explicit GameWorld(WorldKind worldKind, int maxSubsteps = 1, bool land = true)
       : kind(worldKind), thrown(worldKind == WorldKind::Full ? kFullThrow : kFlightThrow) {
     runtime.scenes.Register(0, "Bench", [this](Scene& scene) { Build(scene); });
     runtime.scenes.LoadSceneNow(0);
@@ -105,7 +123,9 @@ struct GameWorld {
       restLocals.emplace_back(part->transform().localPosition, part->transform().localRotation);
       restBullet.push_back(physics().BulletBodyOf(*part)->getWorldTransform());
     }
-    for (int i = 0; i < 60; ++i) StepOurs();  // the ragdolls land first
+    if (land) {
+      for (int i = 0; i < kLandingSteps; ++i) StepOurs();
+    }
   }
 
   Scene& scene() { return runtime.ActiveScene(); }
@@ -119,7 +139,8 @@ struct GameWorld {
   }
 
   void Build(Scene& scene) {
-    Object(scene, "Ground", {0, -0.5f, 60}, kGroundLayer)->AddComponent<BoxCollider>()->size = {60, 1, 300};
+    ground = Object(scene, "Ground", {0, -0.5f, 60}, kGroundLayer)->AddComponent<BoxCollider>();
+    ground->size = {60, 1, 300};
     for (int i = 0; i < kTiles; ++i) {
       GameObject* tile = Object(scene, "PostLevel_" + std::to_string(i + 1), {0, 0.05f, 60.0f + 2.0f * i}, kTileLayer);
       tiles.push_back(tile->AddComponent<BoxCollider>());
@@ -127,7 +148,7 @@ struct GameWorld {
     }
     if (kind == WorldKind::Full) {
       for (int i = 0; i < kChasers; ++i) {
-        const Vec3 home{-8.0f + 4.0f * (i % 5), 0.0f, 4.0f + 8.0f * (i / 5)};
+        const Vec3 home{kChaserColumnX + 4.0f * (i % 5), 0.0f, kChaserRowZ + 8.0f * (i / 5)};
         GameObject* chaser = Object(scene, "Chaser" + std::to_string(i), home, kChaserLayer);
         chaser->AddComponent<Rigidbody>()->isKinematic = true;
         auto* body = chaser->AddComponent<CapsuleCollider>();
@@ -162,6 +183,18 @@ struct GameWorld {
 
   bool ThrowsAt(long step) const { return step % thrown.cycle == 0; }
 
+  /// The throw at `step`, turned about the vertical by a few degrees that change from cycle to
+  /// cycle (eight directions in turn): a landing is chaotic, and one throw repeated would keep
+  /// each side on the one way its first landing happened to go; eight of them average out.
+  Throw ThrowAt(long step) const {
+    constexpr int kDirections = 8;
+    constexpr float kTurnPerCycle = 0.08f;  // radians
+    const long cycle = step / thrown.cycle;
+    const float turn = kTurnPerCycle * (static_cast<float>(cycle % kDirections) - 0.5f * (kDirections - 1));
+    const Quat about = glm::angleAxis(turn, Vec3(0, 1, 0));
+    return {thrown.cycle, about * thrown.velocity, about * thrown.pelvisImpulse};
+  }
+
   /// Where chaser `i` walks at step `step`: a circle of 2 units around its home, 1 rad/s.
   Vec3 ChaserAt(int i, long step) const {
     const float a = 0.02f * static_cast<float>(step) + 0.7f * static_cast<float>(i);
@@ -169,15 +202,16 @@ struct GameWorld {
   }
 
   void ThrowOurs() {
+    const Throw now = ThrowAt(steps);
     for (std::size_t i = 0; i < ragdollBodies.size(); ++i) {
       Transform& bone = ragdollBodies[i]->transform();
       bone.localPosition = restLocals[i].first;
       bone.localRotation = restLocals[i].second;
-      ragdollBodies[i]->SetVelocity(thrown.velocity);
+      ragdollBodies[i]->SetVelocity(now.velocity);
       ragdollBodies[i]->SetAngularVelocity({0, 0, 0});
     }
-    if (thrown.pelvisImpulse != Vec3(0.0f)) {
-      for (Rigidbody* pelvis : pelvises) pelvis->AddForce(thrown.pelvisImpulse, ForceMode::Impulse);
+    if (now.pelvisImpulse != Vec3(0.0f)) {
+      for (Rigidbody* pelvis : pelvises) pelvis->AddForce(now.pelvisImpulse, ForceMode::Impulse);
     }
   }
 
@@ -193,20 +227,21 @@ struct GameWorld {
   }
 };
 
-/// The closest tile along a ray, as the game's tile mask asks for (the bare side marks its tiles
-/// with a user index, as a game without our layers would).
-struct TilesOnly final : btCollisionWorld::ClosestRayResultCallback {
-  static constexpr int kTileMark = 1;
-  TilesOnly(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex() == kTileMark;
-  }
-};
-
-/// The same Bullet world driven by hand, the way a game without our layer would.
+/// The same objects in a Bullet world made of Bullet's own default parts, driven by hand the way
+/// a game without our layer would: one dynamic-tree broadphase for everything, the default
+/// dispatcher and solver, the layer plan as Bullet's collision groups and masks, rays filtered by
+/// group through the whole world. One setting is not Bullet's default, as a careful user would
+/// set it: resting static objects keep their bounds instead of having all 70 tiles' worked out
+/// again every step.
 struct BareWorld {
-  GameWorld game;  // builds the objects; from here on only Bullet is touched
-  btDiscreteDynamicsWorld* world = nullptr;
+  GameWorld game;  // builds the objects and hands them over; from here on only Bullet is touched
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<btCollisionObject*> objects;
+  std::vector<btTypedConstraint*> joints;
   std::vector<btRigidBody*> chaserBodies;
   std::vector<btCollisionObject*> chaserSights;
   const btVector3 bodyOffset{0.0f, 0.9f, 0.0f};  // the capsule's centre above the chaser's feet
@@ -214,22 +249,71 @@ struct BareWorld {
   std::vector<btRigidBody*> pelvises;
   std::vector<btTransform> readBack;
 
-  explicit BareWorld(WorldKind kind) : game(kind) {
+  /// Without `land`, it starts where the ragdolls were built, not stepped.
+  explicit BareWorld(WorldKind kind, bool land = true) : game(kind, 1, false) {
     PhysicsWorld& physics = game.physics();
-    world = &physics.BulletWorld();
+    std::map<const btCollisionObject*, int> layerOf;
     for (Transform* chaser : game.chasers) {
       btRigidBody* body = physics.BulletBodyOf(*chaser->gameObject().GetComponent<Rigidbody>());
+      btCollisionObject* sight = physics.BulletObjectOf(*chaser->GetChild(0)->gameObject().GetComponent<SphereCollider>());
       chaserBodies.push_back(body);
-      chaserSights.push_back(physics.BulletObjectOf(*chaser->GetChild(0)->gameObject().GetComponent<SphereCollider>()));
+      chaserSights.push_back(sight);
+      layerOf[body] = kChaserLayer;
+      layerOf[sight] = kSightLayer;
     }
-    for (Rigidbody* part : game.ragdollBodies) dynamic.push_back(physics.BulletBodyOf(*part));
+    for (Rigidbody* part : game.ragdollBodies) {
+      dynamic.push_back(physics.BulletBodyOf(*part));
+      layerOf[dynamic.back()] = kRagdollLayer;
+    }
     for (Rigidbody* pelvis : game.pelvises) pelvises.push_back(physics.BulletBodyOf(*pelvis));
-    for (BoxCollider* tile : game.tiles) physics.BulletObjectOf(*tile)->setUserIndex(TilesOnly::kTileMark);
+    for (BoxCollider* tile : game.tiles) layerOf[physics.BulletObjectOf(*tile)] = kTileLayer;
+    layerOf[physics.BulletObjectOf(*game.ground)] = kGroundLayer;
     readBack.resize(dynamic.size());
+
+    // Out of our world (joints first: they hold on to the bodies), into this one in the same
+    // order, each on its layer's group with the layers it meets as its mask.
+    btDiscreteDynamicsWorld& ours = physics.BulletWorld();
+    world.setGravity(ours.getGravity());
+    world.setForceUpdateAllAabbs(false);
+    std::vector<bool> linkedApart;
+    while (ours.getNumConstraints() > 0) {
+      btTypedConstraint* joint = ours.getConstraint(0);
+      linkedApart.push_back(!joint->getRigidBodyA().checkCollideWithOverride(&joint->getRigidBodyB()));
+      joints.push_back(joint);
+      ours.removeConstraint(joint);
+    }
+    const btCollisionObjectArray& held = ours.getCollisionObjectArray();
+    objects.assign(&held[0], &held[0] + held.size());
+    for (btCollisionObject* object : objects) {
+      if (auto* body = btRigidBody::upcast(object)) ours.removeRigidBody(body);
+      else ours.removeCollisionObject(object);
+    }
+    for (btCollisionObject* object : objects) {
+      const int layer = layerOf.at(object);
+      int mask = 0;
+      for (int other = 0; other < LayerMatrix::kLayers; ++other) {
+        if (physics.LayersCollide(layer, other)) mask |= 1 << other;
+      }
+      if (auto* body = btRigidBody::upcast(object)) world.addRigidBody(body, 1 << layer, mask);
+      else world.addCollisionObject(object, 1 << layer, mask);
+    }
+    for (std::size_t i = 0; i < joints.size(); ++i) world.addConstraint(joints[i], linkedApart[i]);
+    if (land) {
+      for (int i = 0; i < kLandingSteps; ++i) StepBullet();
+    }
+  }
+
+  ~BareWorld() {
+    // Handed back empty: our world's teardown must find none of its objects in this broadphase.
+    for (btTypedConstraint* joint : joints) world.removeConstraint(joint);
+    for (btCollisionObject* object : objects) {
+      if (auto* body = btRigidBody::upcast(object)) world.removeRigidBody(body);
+      else world.removeCollisionObject(object);
+    }
   }
 
   void ThrowBullet() {
-    const Throw& thrown = game.thrown;
+    const Throw thrown = game.ThrowAt(game.steps);
     for (std::size_t i = 0; i < dynamic.size(); ++i) {
       btRigidBody& part = *dynamic[i];
       part.setWorldTransform(game.restBullet[i]);
@@ -253,13 +337,15 @@ struct BareWorld {
       chaserSights[i]->getWorldTransform().setOrigin(feet);
     }
     if (game.ThrowsAt(step)) ThrowBullet();
-    world->stepSimulation(kStep, 1, kStep);
+    world.stepSimulation(kStep, 1, kStep);
     for (std::size_t i = 0; i < dynamic.size(); ++i) readBack[i] = dynamic[i]->getWorldTransform();
     for (std::size_t i = 0; i < dynamic.size(); ++i) {
       const btVector3 from = readBack[i].getOrigin() + btVector3(0, 10, 0);
       const btVector3 to = from - btVector3(0, kRayLength, 0);
-      TilesOnly ray(from, to);
-      world->rayTest(from, to, ray);
+      btCollisionWorld::ClosestRayResultCallback ray(from, to);
+      ray.m_collisionFilterGroup = -1;
+      ray.m_collisionFilterMask = 1 << kTileLayer;
+      world.rayTest(from, to, ray);
       benchmark::DoNotOptimize(ray.m_closestHitFraction);
     }
   }
@@ -310,44 +396,75 @@ BENCHMARK_TEMPLATE(BM_OursWithSubsteps, WorldKind::Full)->Name("BM_FullOursWithS
 BENCHMARK_TEMPLATE(BM_OursWithSubsteps, WorldKind::Flight)->Name("BM_FlightOursWithSubsteps")
     ->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
 
-/// Shows the usual table and keeps each benchmark's best time per step over its repetitions
-/// (the least disturbed by whatever else the machine is doing).
+/// Shows the usual table and keeps each benchmark's time per step over its repetitions, for the
+/// median (as the peer's figure is one).
 class Recorder final : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> microsecondsPerStep;
+  std::map<std::string, std::vector<double>> microsecondsPerStep;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const auto steps = run.counters.find("steps");
       if (steps == run.counters.end() || steps->second.value <= 0.0) continue;
-      const std::string& name = run.run_name.function_name;
-      const double us = run.GetAdjustedRealTime() / steps->second.value;
-      const auto known = microsecondsPerStep.find(name);
-      microsecondsPerStep[name] = known == microsecondsPerStep.end() ? us : std::min(known->second, us);
+      microsecondsPerStep[run.run_name.function_name].push_back(run.GetAdjustedRealTime() / steps->second.value);
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::optional<double> Get(const std::string& name) const {
     const auto found = microsecondsPerStep.find(name);
-    return found == microsecondsPerStep.end() ? std::nullopt : std::optional<double>(found->second);
+    if (found == microsecondsPerStep.end() || found->second.empty()) return std::nullopt;
+    return Median(found->second);
   }
 };
 
-/// Both sides must do the same Bullet work for the ratio to mean our layer's cost: stepped alike
-/// over a few cycles, they end with bit-identical bodies.
-bool SidesAgree(WorldKind kind) {
+/// Contact points in a world's manifolds now (trigger overlaps included).
+int ContactPoints(btDiscreteDynamicsWorld& world) {
+  btDispatcher& dispatcher = *world.getDispatcher();
+  int points = 0;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) points += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+  return points;
+}
+
+/// Whether both sides do the same work, for the ratio to mean our layer's cost. The two
+/// broadphases hand Bullet the same pairs in other orders, so the solver rounds differently, and
+/// a ragdoll collapsing is chaotic: some steps into a landing the two sides go their own ways
+/// (each then repeats its own way every cycle). So: from the very same start (built, not landed)
+/// the bodies must stay together until they touch down (the solver orders contacts by the
+/// broadphase's pairs, and sequential impulses a few iterations deep differ by millimetres with
+/// the order); and over many cycles the contact points each side meets are shown, to say how
+/// far their work differs.
+struct SideCheck {
+  double startApart = 0.0;    // metres, farthest body after kStartSteps steps
+  double contactRatio = 0.0;  // the bare side's contact points over ours
+};
+
+SideCheck CompareSides(WorldKind kind) {
+  constexpr int kStartSteps = 8;  // the ragdolls touch down at the ninth
+  SideCheck check;
+  {
+    GameWorld ours(kind, 1, false);
+    BareWorld bare(kind, false);
+    for (int i = 0; i < kStartSteps; ++i) {
+      ours.StepOurs();
+      bare.StepBullet();
+    }
+    for (std::size_t b = 0; b < ours.ragdollBodies.size(); ++b) {
+      const btVector3 a = ours.physics().BulletBodyOf(*ours.ragdollBodies[b])->getWorldTransform().getOrigin();
+      check.startApart = std::max(check.startApart, static_cast<double>(a.distance(bare.dynamic[b]->getWorldTransform().getOrigin())));
+    }
+  }
   GameWorld ours(kind);
   BareWorld bare(kind);
-  for (int i = 0; i < 3 * ours.thrown.cycle; ++i) {
+  long oursPoints = 0;
+  long barePoints = 0;
+  for (int i = 0; i < kComparedCycles * ours.thrown.cycle; ++i) {
     ours.StepOurs();
     bare.StepBullet();
+    oursPoints += ContactPoints(ours.physics().BulletWorld());
+    barePoints += ContactPoints(bare.world);
   }
-  for (std::size_t i = 0; i < ours.ragdollBodies.size(); ++i) {
-    const btTransform& a = ours.physics().BulletBodyOf(*ours.ragdollBodies[i])->getWorldTransform();
-    const btTransform& b = bare.dynamic[i]->getWorldTransform();
-    if (!(a == b)) return false;
-  }
-  return true;
+  check.contactRatio = oursPoints > 0 ? static_cast<double>(barePoints) / static_cast<double>(oursPoints) : 0.0;
+  return check;
 }
 
 /// The ragdolls stay over the ground however long the run: after many cycles every body is still
@@ -395,7 +512,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (WorldKind kind : {WorldKind::Full, WorldKind::Flight}) {
     const char* name = kind == WorldKind::Full ? "full" : "flight";
-    if (!SidesAgree(kind)) std::printf("warning: %s world: the two sides moved apart; the ratio compares unequal work\n", name);
+    const SideCheck sides = CompareSides(kind);
+    std::printf("%s world: from one start the sides' bodies are %.2g m apart after eight steps%s; bare/ours contact points "
+                "over %d cycles %.2f\n", name, sides.startApart,
+                sides.startApart < kStartApartLimit ? "" : " (warning: the sides do unequal work; the ratio means little)",
+                kComparedCycles, sides.contactRatio);
+    if (std::abs(sides.contactRatio - 1.0) > kContactRatioLimit) std::printf("warning: %s world: the sides meet unequal contacts\n", name);
     if (!RagdollsStayOn(kind)) std::printf("warning: %s world: a ragdoll left the ground\n", name);
   }
   Recorder recorder;
@@ -404,7 +526,7 @@ int main(int argc, char** argv) {
 
   std::string why;
   const std::optional<double> peer = PeerMicroseconds(why);
-  std::printf("\nmicroseconds per physics step (best of the repetitions; goals: ours <= 1.1x bullet, ours <= 0.5x peer)\n");
+  std::printf("\nmicroseconds per physics step (medians; goals: ours <= 1.05x bullet, ours <= 0.5x peer)\n");
   auto figure = [](std::optional<double> us) {
     char text[32] = "not run";
     if (us) std::snprintf(text, sizeof text, "%.1f us", *us);
