@@ -1,19 +1,23 @@
 // The cost of one physics step in two worlds like the game's, each on the game's layer plan:
 // - "full": the game at its fullest: two ragdolls of 11 bodies over a row of 70 static tiles,
 //   25 chasers each with a kinematic body and a trigger sight sphere (radius 12) walking their
-//   circles, and one downward ray per ragdoll body per step against the tiles;
+//   circles, the near ones' spheres holding the ragdolls, and one downward ray per ragdoll body
+//   per step against the tiles;
 // - "flight": the boss's flight: one boss-sized ragdoll (twice the size, 40 kg) hit on the
 //   pelvis and flying over the same 70 tiles, with one downward ray per body per step.
-// "ours" runs a world through PhysicsWorld and the components; "bullet" runs the very same
-// Bullet world by hand (poses set, one Bullet step, dynamic poses read back, the rays). The
-// ragdolls are thrown again from one fixed pose every cycle, so a run of any length measures the
-// same motion; one benchmark iteration is one whole cycle and the figures are per step.
-// The last lines compare the two sides and, when Godot 3 is installed, a peer engine running the
-// full world (its script: ENDZONE_PEER_DIR, by default /work/shared/peers/godot3).
+// "ours" runs a world through PhysicsWorld and the components; "bullet" takes the very same
+// Bullet objects into a world of Bullet's own default parts and drives it by hand (poses set,
+// one Bullet step, dynamic poses read back, the rays). The ragdolls are thrown again from one
+// fixed pose every cycle, turned through eight directions, so a run of any length measures the
+// same motion; one benchmark iteration is one whole cycle and the figures are medians per step.
+// The last lines compare the two sides and, when Godot 3 is installed, the same full world in
+// it (godot3_peer/: its script reads the world this program writes, and its figure is a frame
+// less an empty frame, the scope timed here; ENDZONE_PEER_DIR names another script folder).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -21,6 +25,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -186,9 +192,9 @@ struct GameWorld {
   /// The throw at `step`, turned about the vertical by a few degrees that change from cycle to
   /// cycle (eight directions in turn): a landing is chaotic, and one throw repeated would keep
   /// each side on the one way its first landing happened to go; eight of them average out.
+  static constexpr int kDirections = 8;
+  static constexpr float kTurnPerCycle = 0.08f;  // radians
   Throw ThrowAt(long step) const {
-    constexpr int kDirections = 8;
-    constexpr float kTurnPerCycle = 0.08f;  // radians
     const long cycle = step / thrown.cycle;
     const float turn = kTurnPerCycle * (static_cast<float>(cycle % kDirections) - 0.5f * (kDirections - 1));
     const Quat about = glm::angleAxis(turn, Vec3(0, 1, 0));
@@ -479,19 +485,102 @@ bool RagdollsStayOn(WorldKind kind) {
   return true;
 }
 
-/// The peer engine's figure for the full world: its script's median mean frame cost, run as a
-/// child process; empty when Godot 3 is not installed or the script gives no number.
-std::optional<double> PeerMicroseconds(std::string& why) {
+/// Writes the full world as built (before it lands) for the peer's script: the throw, the
+/// statics' friction, the chasers' homes, each ragdoll body (its Bullet pose, mass, friction and
+/// capsules, each placed as the peer's capsules lie, along their z) and each joint (its frame in
+/// the world and its limits). Numbers in text, one thing a line.
+bool WritePeerWorld(const std::string& path) {
+  GameWorld world(WorldKind::Full, 1, false);
+  PhysicsWorld& physics = world.physics();
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return false;
+  auto pose = [out](const btTransform& t) {
+    const btVector3 p = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    std::fprintf(out, " %.9g %.9g %.9g %.9g %.9g %.9g %.9g", p.x(), p.y(), p.z(), q.x(), q.y(), q.z(), q.w());
+  };
+  const Throw& thrown = world.thrown;
+  std::fprintf(out, "throw %d %.9g %.9g %.9g %d %.9g\n", thrown.cycle, thrown.velocity.x, thrown.velocity.y,
+               thrown.velocity.z, GameWorld::kDirections, GameWorld::kTurnPerCycle);
+  std::fprintf(out, "statics %.9g %.9g\n", physics.BulletObjectOf(*world.ground)->getFriction(),
+               physics.BulletObjectOf(*world.tiles.front())->getFriction());
+  for (const Vec3& home : world.homes) std::fprintf(out, "chaser %.9g %.9g %.9g\n", home.x, home.y, home.z);
+  std::map<const btRigidBody*, int> indexOf;
+  for (Rigidbody* part : world.ragdollBodies) {
+    btRigidBody& body = *physics.BulletBodyOf(*part);
+    indexOf[&body] = static_cast<int>(indexOf.size());
+    std::fprintf(out, "body");
+    pose(body.getWorldTransform());
+    std::fprintf(out, " %.9g %.9g\n", 1.0f / body.getInvMass(), body.getFriction());
+    auto capsule = [&](const btCollisionShape* shape, const btTransform& inBody) {
+      if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return;
+      const auto& c = *static_cast<const btCapsuleShape*>(shape);
+      // Our capsules lie along their up axis, the peer's along z.
+      const btQuaternion zToUp = c.getUpAxis() == 0 ? btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI)
+                                 : c.getUpAxis() == 1 ? btQuaternion(btVector3(1, 0, 0), -SIMD_HALF_PI)
+                                                      : btQuaternion::getIdentity();
+      std::fprintf(out, "capsule %.9g %.9g", c.getRadius(), 2.0f * c.getHalfHeight());
+      pose(inBody * btTransform(zToUp));
+      std::fprintf(out, "\n");
+    };
+    const btCollisionShape* shape = body.getCollisionShape();
+    if (shape->isCompound()) {
+      const auto& compound = *static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) capsule(compound.getChildShape(i), compound.getChildTransform(i));
+    } else {
+      capsule(shape, btTransform::getIdentity());
+    }
+  }
+  btDiscreteDynamicsWorld& bullet = physics.BulletWorld();
+  for (int i = 0; i < bullet.getNumConstraints(); ++i) {
+    btTypedConstraint& joint = *bullet.getConstraint(i);
+    const int a = indexOf.at(&joint.getRigidBodyA());
+    const int b = indexOf.at(&joint.getRigidBodyB());
+    if (joint.getConstraintType() == CONETWIST_CONSTRAINT_TYPE) {
+      const auto& cone = static_cast<const btConeTwistConstraint&>(joint);
+      std::fprintf(out, "cone %d %d", a, b);
+      pose(joint.getRigidBodyA().getWorldTransform() * cone.getAFrame());
+      std::fprintf(out, " %.9g %.9g %.9g\n", cone.getSwingSpan1(), cone.getSwingSpan2(), cone.getTwistSpan());
+    } else if (joint.getConstraintType() == HINGE_CONSTRAINT_TYPE) {
+      const auto& hinge = static_cast<const btHingeConstraint&>(joint);
+      std::fprintf(out, "hinge %d %d", a, b);
+      pose(joint.getRigidBodyA().getWorldTransform() * hinge.getAFrame());
+      std::fprintf(out, " %.9g %.9g\n", hinge.getLowerLimit(), hinge.getUpperLimit());
+    }
+  }
+  return std::fclose(out) == 0;
+}
+
+/// Where the peer's script lives: ENDZONE_PEER_DIR, else bench/godot3_peer beside the build
+/// folder this program was built in.
+std::string PeerDirectory() {
   const char* dirEnv = std::getenv("ENDZONE_PEER_DIR");
-  const std::string dir = dirEnv && *dirEnv ? dirEnv : "/work/shared/peers/godot3";
+  if (dirEnv && *dirEnv) return dirEnv;
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (error ? std::filesystem::path("build") : exe.parent_path()).parent_path().string() + "/bench/godot3_peer";
+}
+
+/// The peer engine's figure for the full world: its script's median cost of a frame over that of
+/// an empty frame, run as a child process on the world written for it; empty when Godot 3 is not
+/// installed or the script gives no number.
+std::optional<double> PeerMicroseconds(std::string& why) {
+  const std::string dir = PeerDirectory();
   if (std::system("command -v godot3-server >/dev/null 2>&1") != 0) {
     why = "not installed";
     return std::nullopt;
   }
-  const std::string command = "PEER_SIGHT=12 bash '" + dir + "/run.sh' 2>/dev/null";
+  const std::string worldFile = (std::filesystem::temp_directory_path() / ("endzone-peer-world-" + std::to_string(getpid()) + ".txt")).string();
+  if (!WritePeerWorld(worldFile)) {
+    why = "its world could not be written (" + worldFile + ")";
+    return std::nullopt;
+  }
+  const std::string command = "PEER_WORLD='" + worldFile + "' bash '" + dir + "/run.sh' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     why = "could not be started";
+    std::error_code ignored;
+    std::filesystem::remove(worldFile, ignored);
     return std::nullopt;
   }
   char line[256] = {};
@@ -502,6 +591,8 @@ std::optional<double> PeerMicroseconds(std::string& why) {
     if (end != line && value > 0.0) us = value;
   }
   pclose(pipe);
+  std::error_code ignored;
+  std::filesystem::remove(worldFile, ignored);
   if (!us) why = "gave no figure (" + dir + "/run.sh)";
   return us;
 }
