@@ -62,7 +62,6 @@ class LayeredBroadphase final : public btBroadphaseInterface {
 
  private:
   struct Proxy;
-  struct ApartPairs;
   static constexpr int kTrees = 2 * (kMixedSlot + 1);
 
   static int TreeFor(const btBroadphaseProxy& proxy);
@@ -81,7 +80,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   const LayerMatrix* layers_ = nullptr;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int lastId_ = 0;
-  bool boundsChanged_ = false;  // some leaf grew or moved since the last pass over the pairs
+  int leafChanges_ = 0;    // leaves placed or grown since the last pass over the pairs
+  int cleanupCursor_ = 0;  // where that pass goes on
 };
 
 }  // namespace engine
