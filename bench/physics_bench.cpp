@@ -600,7 +600,16 @@ std::optional<double> PeerMicroseconds(std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the benchmarks interleaved at random, so a busy spell of the machine falls on
+  // both sides of a ratio alike (unless the command line says otherwise).
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0; })) {
+    args.insert(args.begin() + 1, interleave.data());
+  }
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   for (WorldKind kind : {WorldKind::Full, WorldKind::Flight}) {
     const char* name = kind == WorldKind::Full ? "full" : "flight";
     const SideCheck sides = CompareSides(kind);
