@@ -41,6 +41,10 @@ export function startServer({root, host = '127.0.0.1', port = 8000, also = {}}) 
       'Content-Type': TYPES[extname(target)] || 'application/octet-stream',
       'Content-Length': size,
       'Cache-Control': 'no-cache',
+      // Cross-origin isolated: the page's clock then reads to a few microseconds, not 0.1 ms,
+      // which --stats's frame figures need.
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
     });
     if (request.method === 'HEAD') response.end();
     else createReadStream(target).pipe(response);

@@ -10,6 +10,9 @@ endforeach()
 
 set(ENDZONE_WEB_CFLAGS "-O2" CACHE STRING "Optimisation of the game's objects for the web")
 set(CMAKE_CXX_FLAGS_RELEASE "${ENDZONE_WEB_CFLAGS} -DNDEBUG")
+# This libc++ has coroutines only in std::experimental (engine/routine/Routine.h), which its clang
+# calls deprecated in every file that suspends.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${ENDZONE_WEB_HEADERS})

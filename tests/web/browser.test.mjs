@@ -40,7 +40,7 @@ describe('the page', () => {
     await context.close();
   });
 
-  test('real touches through the browser draw a route the game accepts, and the run starts', async () => {
+  test('real touches through the browser draw a route the game accepts, the run starts, and the sound with it', async () => {
     // The executable records the level-1 script's fingers as screen positions, one per frame.
     const recording = `${SCRATCH}/touches.json`;
     const run = nativeRun(['--seed', '1', '--level', '1', '--script', `${SCRIPTS}/level1_win.json`, '--record', recording]);
@@ -54,6 +54,11 @@ describe('the page', () => {
     const record = await openPage(context);
     await record.page.goto(`${site.origin}/?events=1&fixed=1&seed=1&level=1`);
     await firstFrame(record.page);
+    // Headless chromium lets a page sound without a gesture; a phone's browser holds the sound
+    // back as this suspended context is, until the first touch.
+    const audioState = () => record.page.evaluate(() => AL.currentCtx.audioCtx.state);
+    await record.page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+    assert.equal(await audioState(), 'suspended');
     const cdp = await context.newCDPSession(record.page);
     const kinds = {began: 'touchStart', moved: 'touchMove', ended: 'touchEnd', cancelled: 'touchCancel'};
     for (const step of played) {
@@ -61,7 +66,9 @@ describe('the page', () => {
         for (let t = 0; t < step.wait; t += 1 / 60) await nextFrame(record.page);
         continue;
       }
-      const {phase, x, y} = step.touch;
+      // Script points have their origin at the bottom left, y up; the page's at the top left.
+      const {phase, x} = step.touch;
+      const y = PHONE.viewport.height - step.touch.y;
       const ending = phase === 'ended' || phase === 'cancelled';
       await cdp.send('Input.dispatchTouchEvent', {type: kinds[phase], touchPoints: ending ? [] : [{x, y, id: 0}]});
       await nextFrame(record.page);
@@ -69,6 +76,7 @@ describe('the page', () => {
     const accepted = await waitForEvent(record, (e) => e.event === 'RouteAccepted', 10000);
     assert.ok(accepted.points > 20, `a route of ${accepted.points} points`);
     await waitForEvent(record, (e) => e.event === 'RunStart', 15000);
+    assert.equal(await audioState(), 'running', 'sound once touched');
     assert.deepEqual(record.problems, []);
     await context.close();
   });

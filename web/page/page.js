@@ -138,6 +138,15 @@
     onAbort: (what) => tell('the game stopped (' + what + ')'),
   };
 
+  // Browsers start sound only from a gesture: the game plays silently until the first touch
+  // (emscripten's OpenAL resumes on touchstart; some browsers only count the lift).
+  const resumeAudio = () => {
+    for (const context of Object.values((window.AL && AL.contexts) || {})) {
+      if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+    }
+  };
+  for (const name of ['touchend', 'pointerup', 'keydown']) document.addEventListener(name, resumeAudio, {passive: true});
+
   // Keep the long-press menu and double-tap zoom off the game.
   document.addEventListener('contextmenu', (event) => event.preventDefault());
   document.addEventListener('touchmove', (event) => event.preventDefault(), {passive: false});

@@ -349,6 +349,8 @@ std::vector<float> OpenAlBackend::RenderSamples(int sampleCount) {
   std::vector<float> frames(static_cast<std::size_t>(sampleCount) * channels_);
 #if ENDZONE_OPENAL_LOOPBACK
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(device_, frames.data(), sampleCount);
+#else
+  (void)renderSamples_;
 #endif
   if (channels_ == 1) return frames;
   std::vector<float> mono(static_cast<std::size_t>(sampleCount));
