@@ -60,23 +60,38 @@ const figure = (lines, what) => {
   return {p50: Number(p50), p99: Number(p99)};
 };
 
-const native = nativeRun(['--stats', '--seed', '1', '--level', '1', '--script', `${SCRIPTS}/level1_win.json`]);
-const nativeSimulation = figure(native.stderr.split('\n'), 'simulation');
-const web = await browserStats(PHONE, '&scale=1');
-const webSimulation = figure(web, 'simulation');
-console.log(`web simulation frame: p50 ${webSimulation.p50.toFixed(3)} ms, p99 ${webSimulation.p99.toFixed(3)} ms; ` +
-  `native headless (${NATIVE}) p50 ${nativeSimulation.p50.toFixed(3)} ms, p99 ${nativeSimulation.p99.toFixed(3)} ms; ` +
-  `ratio ${(webSimulation.p50 / nativeSimulation.p50).toFixed(2)} (limit 2)`);
-
-const phone3 = {...PHONE, deviceScaleFactor: 3};
-for (const [label, extra] of [['scale 1', '&scale=1'], ['scale auto', '&scale=auto']]) {
-  const lines = await browserStats(phone3, extra);
-  const frame = figure(lines, 'frame');
-  const render = figure(lines, 'render');
-  const scale = lines.find((text) => text.startsWith('stats: render scale')) || '';
-  console.log(`web frame at 390x844 DPR 3 (1170x2532 pixels, swiftshader), ${label}: frame p50 ${frame.p50.toFixed(2)} ms ` +
-    `p99 ${frame.p99.toFixed(2)} ms, render p50 ${render.p50.toFixed(2)} ms (${scale.replace('stats: ', '')})`);
+// The browser draws every frame; the executable is measured both without drawing (--headless)
+// and drawing offscreen (--render), whose simulation share is the browser's like for like.
+const web = figure(await browserStats(PHONE, '&scale=1'), 'simulation');
+for (const [label, extra] of [['headless', []], ['headless --render', ['--render']]]) {
+  const native = nativeRun(['--stats', ...extra, '--seed', '1', '--level', '1', '--script', `${SCRIPTS}/level1_win.json`]);
+  const simulation = figure(native.stderr.split('\n'), 'simulation');
+  console.log(`web simulation frame: p50 ${web.p50.toFixed(3)} ms, p99 ${web.p99.toFixed(3)} ms; ` +
+    `native ${label} (${NATIVE}) p50 ${simulation.p50.toFixed(3)} ms, p99 ${simulation.p99.toFixed(3)} ms; ` +
+    `ratio ${(web.p50 / simulation.p50).toFixed(2)} (limit 2)`);
 }
 
 await browser.close();
+
+// The frame at a phone's pixel ratio. The page's own figure (--stats's frame) ends where WebGL
+// hands the commands over; the software rasteriser draws them in chromium's GPU process after
+// that. So the frames here are not held to the display's 60 a second, and the mean time between
+// frames over the whole script is the frame time as drawn.
+const unpaced = await launchBrowser(['--disable-gpu-vsync', '--disable-frame-rate-limit']);
+const phone3 = {...PHONE, deviceScaleFactor: 3};
+for (const [label, extra] of [['scale 1', '&scale=1'], ['scale auto', '&scale=auto']]) {
+  const context = await unpaced.newContext(phone3);
+  const record = await openPage(context);
+  await record.page.goto(`${site.origin}/?fixed=1&stats=1&seed=1&level=1&script=scripts/level1_win.json${extra}`);
+  await scriptEnd(record, 300000);
+  const wall = await record.page.evaluate(() => window.endzoneRunEnded - window.endzoneFirstFrame);
+  const lines = record.lines.map((line) => line.text);
+  await context.close();
+  const frames = Number(/frames (\d+)/.exec(lines.find((text) => text.startsWith('stats: frames')) || '')?.[1]);
+  const frame = figure(lines, 'frame');
+  const scale = (lines.find((text) => text.startsWith('stats: render scale')) || '').replace('stats: ', '');
+  console.log(`web frame at 390x844 DPR 3 (1170x2532 pixels, swiftshader), ${label}: ${(wall / (frames - 1)).toFixed(2)} ms ` +
+    `between frames over ${frames} frames; the page's own share p50 ${frame.p50.toFixed(2)} ms, p99 ${frame.p99.toFixed(2)} ms (${scale})`);
+}
+await unpaced.close();
 site.server.close();

@@ -134,7 +134,10 @@
       loading.hidden = true;
       window.endzoneFirstFrame = performance.now();
     },
-    onRunEnded: (status) => { window.endzoneExitStatus = status; },
+    onRunEnded: (status) => {
+      window.endzoneExitStatus = status;
+      window.endzoneRunEnded = performance.now();
+    },
     onAbort: (what) => tell('the game stopped (' + what + ')'),
   };
 
