@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <thread>
 
@@ -24,6 +26,7 @@
 #include "content/ScriptTargets.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/ParallelTasks.h"
 #include "engine/platform/Log.h"
 #include "engine/render/gl/RenderScale.h"
 #include "game/services/SdkDataFolder.h"
@@ -76,10 +79,18 @@ std::optional<int> App::Start() {
   // The runtime comes first: reading the inputs fills its preferences, seed and tuning.
   runtime_ = std::make_unique<engine::Runtime>();
   driver_ = std::make_unique<engine::FrameDriver>(*runtime_);
-  if (auto status = ReadInputs()) return *status;
-  if (auto status = StartPlatform()) return *status;
-  StartGame();
-  return std::nullopt;
+  // Whatever fails on the way to the first frame (memory, threads, a level that cannot be
+  // built) ends the run with one line and status 1, never an abort or a run with no level.
+  try {
+    if (auto status = ReadInputs()) return status;
+    if (auto status = StartPlatform()) return status;
+    return StartGame();
+  } catch (const std::bad_alloc&) {
+    hooks_.writeError("endzone: out of memory while starting");
+  } catch (const std::exception& error) {
+    hooks_.writeError(std::string("endzone: start-up failed: ") + error.what());
+  }
+  return kExitStartupFailed;
 }
 
 App::FrameOutcome App::RunFrame() {
@@ -94,7 +105,14 @@ App::FrameOutcome App::RunFrame() {
 
   const Clock::time_point start = Clock::now();
   renderMs_ = 0.0;
-  driver_->StepFrame(delta, std::move(input->touches), input->mouse);
+  try {
+    driver_->StepFrame(delta, std::move(input->touches), input->mouse);
+  } catch (const std::bad_alloc&) {
+    // The first frames still build much of the level (the stands' spectators among them).
+    hooks_.writeError("endzone: out of memory in frame " + std::to_string(frames_));
+    status_ = kExitStartupFailed;
+    return FrameOutcome::kEnded;
+  }
   ++frames_;
   if (const auto& broken = stdoutEvents_.Broken()) {  // every later event would be lost
     hooks_.writeError("endzone: --events: " + *broken + "; the run ends");
@@ -216,6 +234,9 @@ std::optional<int> App::ReadInputs() {
 
 std::optional<int> App::StartPlatform() {
   if (!options_.Renders()) return std::nullopt;
+  // The software GL driver starts two pools of a thread per core and waits forever for any the
+  // system refused it (a process limit); without room for them it is told to draw on this thread.
+  if (!engine::CanStartThreads(2 * std::thread::hardware_concurrency() + 2)) setenv("LP_NUM_THREADS", "0", 0);
 #if defined(__GLIBC__)
   // A software GL driver keeps frame buffers of megabytes on the heap. With glibc's moving
   // threshold, freeing one (the render scale changed) lets the next ones come from the heap
@@ -268,7 +289,7 @@ std::optional<int> App::StartPlatform() {
   return std::nullopt;
 }
 
-void App::StartGame() {
+std::optional<int> App::StartGame() {
   SyncScreen();
   if (options_.events) events_ = std::make_unique<EventStream>(runtime_->events, runtime_->clock, hooks_.writeEvent);
   if (scriptSteps_) {
@@ -294,7 +315,9 @@ void App::StartGame() {
     events.Emit("SceneLoad", {{"index", scene.BuildIndex()}});
   });
   hooks_.registerScenes(runtime_->scenes);
-  runtime_->scenes.LoadSceneNow(0);
+  // The scene manager has said why in one line; a run without its level is no game.
+  if (!runtime_->scenes.LoadSceneNow(0)) return kExitStartupFailed;
+  return std::nullopt;
 }
 
 bool App::PumpEvents() {

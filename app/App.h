@@ -75,7 +75,7 @@ class App {
  private:
   std::optional<int> ReadInputs();
   std::optional<int> StartPlatform();
-  void StartGame();
+  std::optional<int> StartGame();
   struct FrameInput {
     std::vector<engine::Touch> touches;
     engine::MouseState mouse;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,6 +18,26 @@ std::size_t HelperThreadLimit() {
   const std::size_t cores = std::thread::hardware_concurrency();  // 0 when unknown
   return cores > 1 ? cores - 1 : 0;
 #endif
+}
+
+bool CanStartThreads(std::size_t count) {
+  if (HelperThreadLimit() == 0) return false;
+  // All alive at once, as a driver's pool would be: each waits until the last has started.
+  std::atomic<bool> release{false};
+  std::vector<std::thread> threads;
+  bool started = true;
+  try {
+    threads.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) threads.emplace_back([&release] { release.wait(false); });
+  } catch (const std::system_error&) {
+    started = false;
+  } catch (const std::bad_alloc&) {
+    started = false;
+  }
+  release = true;
+  release.notify_all();
+  for (std::thread& thread : threads) thread.join();
+  return started;
 }
 
 void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task, std::size_t mostHelpers) {

@@ -9,6 +9,11 @@ namespace engine {
 /// calling thread), otherwise one less than the machine's cores.
 std::size_t HelperThreadLimit();
 
+/// Whether `count` threads can run at once now, beside the calling thread: starts that many
+/// that wait for each other, then joins them (tens of microseconds a thread). Always false with
+/// ENDZONE_SINGLE_THREADED.
+bool CanStartThreads(std::size_t count);
+
 /// Runs `task(i)` once for every i in [0, count), on the calling thread and up to
 /// min(`mostHelpers`, HelperThreadLimit()) helper threads, and returns when all have finished.
 /// Tasks must be independent; which thread runs which task is not fixed. A helper thread the

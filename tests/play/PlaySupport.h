@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,8 +62,10 @@ struct ProgramRun {
   std::string err;
 };
 
-/// Runs the built endzone with `arguments` (each passed as one word, unquoted by no shell).
-inline ProgramRun RunEndzone(const std::vector<std::string>& arguments, const TempFolder& folder) {
+/// Runs the built endzone with `arguments` (each passed as one word, unquoted by no shell);
+/// `inChild`, when given, runs in the child just before the program starts (false: it does not).
+inline ProgramRun RunEndzone(const std::vector<std::string>& arguments, const TempFolder& folder,
+                             const std::function<bool()>& inChild = {}) {
   const std::filesystem::path out = folder.Path() / "stdout.txt";
   const std::filesystem::path err = folder.Path() / "stderr.txt";
   const pid_t child = fork();
@@ -74,6 +77,7 @@ inline ProgramRun RunEndzone(const std::vector<std::string>& arguments, const Te
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+    if (inChild && !inChild()) _exit(125);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
