@@ -43,15 +43,18 @@
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/player/PlayerControls.h"
 
 namespace {
 
 // What the main thread is doing; only allocations made inside a counted phase are counted.
-enum class Phase { None, Script, Simulation, Render, kCount };
+// CatchAndReload is never current: a frame of the catch or the reload is moved there once done.
+enum class Phase { None, Script, Simulation, Render, CatchAndReload, kCount };
 constexpr int kPhases = static_cast<int>(Phase::kCount);
 
 thread_local Phase tPhase = Phase::None;
@@ -68,31 +71,49 @@ struct StackRecord {
   int depth = 0;
   long count = 0;
   Phase phase = Phase::None;
+  bool used = false;
 };
 bool gTracing = false;
 StackRecord gStacks[kStackSlots];
+long gStackCountsBefore[kStackSlots];  // at the start of the frame, to move a frame's stacks
 long gStacksDropped = 0;
+
+void AddStack(void* const* frames, int depth, Phase phase, long count) {
+  std::size_t hash = static_cast<std::size_t>(phase);
+  for (int i = 0; i < depth; ++i) hash = hash * 1000003u ^ reinterpret_cast<std::size_t>(frames[i]);
+  for (std::size_t probe = 0; probe < kStackSlots; ++probe) {
+    StackRecord& slot = gStacks[(hash + probe) % kStackSlots];
+    if (!slot.used) {
+      std::memcpy(slot.frames, frames, sizeof(void*) * static_cast<std::size_t>(depth));
+      slot.depth = depth;
+      slot.phase = phase;
+      slot.used = true;
+    } else if (slot.phase != phase || slot.depth != depth ||
+               std::memcmp(slot.frames, frames, sizeof(void*) * static_cast<std::size_t>(depth)) != 0) {
+      continue;
+    }
+    slot.count += count;
+    return;
+  }
+  gStacksDropped += count;
+}
 
 [[gnu::noinline]] void TraceStack(Phase phase) {
   void* frames[kStackDepth + kSkipFrames];
   const int got = backtrace(frames, kStackDepth + kSkipFrames);
-  const int depth = std::max(got - kSkipFrames, 0);
-  std::size_t hash = static_cast<std::size_t>(phase);
-  for (int i = 0; i < depth; ++i) hash = hash * 1000003u ^ reinterpret_cast<std::size_t>(frames[kSkipFrames + i]);
-  for (std::size_t probe = 0; probe < kStackSlots; ++probe) {
-    StackRecord& slot = gStacks[(hash + probe) % kStackSlots];
-    if (slot.count == 0) {
-      std::memcpy(slot.frames, frames + kSkipFrames, sizeof(void*) * static_cast<std::size_t>(depth));
-      slot.depth = depth;
-      slot.phase = phase;
-    } else if (slot.phase != phase || slot.depth != depth ||
-               std::memcmp(slot.frames, frames + kSkipFrames, sizeof(void*) * static_cast<std::size_t>(depth)) != 0) {
-      continue;
-    }
-    ++slot.count;
-    return;
+  AddStack(frames + kSkipFrames, std::max(got - kSkipFrames, 0), phase, 1);
+}
+
+// The stacks the frame just stepped added move to `to` (or are dropped), so the steady frames'
+// list shows only theirs.
+void MoveFrameStacks(std::optional<Phase> to) {
+  for (std::size_t i = 0; i < kStackSlots; ++i) {
+    StackRecord& slot = gStacks[i];
+    const long added = slot.count - gStackCountsBefore[i];
+    if (added <= 0 || slot.phase == Phase::CatchAndReload) continue;
+    slot.count -= added;
+    if (to) AddStack(slot.frames, slot.depth, *to, added);
   }
-  ++gStacksDropped;
 }
 
 [[gnu::noinline]] void Record() {
@@ -157,6 +178,7 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kFirstCountedFrame = 300;
 constexpr int kEndFrame = 600;  // one past the last counted frame
+constexpr int kLastFrame = 1800;  // how long to wait for the catch and reload, when later
 constexpr int kScreenWidth = 390, kScreenHeight = 844;
 
 // Down on the runner, a weave up the field into the far zone, then the run itself.
@@ -318,12 +340,18 @@ std::string NameOfOwnAddress(std::uintptr_t offset) {
 }
 
 void PrintStacks(int wanted) {
-  std::sort(std::begin(gStacks), std::end(gStacks), [](const StackRecord& a, const StackRecord& b) { return a.count > b.count; });
-  const char* names[kPhases] = {"", "script", "simulation", "renderer"};
+  // The steady frames' stacks first, then those of the catch and reload.
+  std::sort(std::begin(gStacks), std::end(gStacks), [](const StackRecord& a, const StackRecord& b) {
+    const bool aApart = a.phase == Phase::CatchAndReload, bApart = b.phase == Phase::CatchAndReload;
+    return aApart != bApart ? bApart : a.count > b.count;
+  });
+  const char* names[kPhases] = {"", "script", "simulation", "renderer", "catch and reload"};
   Dl_info self{};
   dladdr(reinterpret_cast<void*>(&PrintStacks), &self);
-  for (int i = 0; i < wanted && gStacks[i].count > 0; ++i) {
+  for (int i = 0, shown = 0; i < static_cast<int>(kStackSlots) && shown < wanted; ++i) {
     const StackRecord& stack = gStacks[i];
+    if (stack.count == 0) continue;
+    ++shown;
     std::printf("\n%ld allocations in the %s from:\n", stack.count, names[static_cast<int>(stack.phase)]);
     for (int f = 0; f < stack.depth; ++f) {
       Dl_info info{};
@@ -394,18 +422,31 @@ int CountLevel(const Options& options) {
   void* warmUp[1];
   backtrace(warmUp, 1);  // its first call loads the unwinder, which allocates
   gTracing = options.where > 0;
-  PhaseFigures figures[kPhases];
-  std::optional<engine::Vec3> runnerAtStart;
-  for (int frame = 0; frame < kEndFrame; ++frame) {
-    const bool counted = frame >= kFirstCountedFrame;
+  // A catch and the reload after it (the reload's frame and the next, which lays out the stands
+  // again) are no steady frames: they are counted apart, wherever they fall, and the run goes on
+  // past the counted frames until the reload has been seen.
+  PhaseFigures figures[kPhases], apart[kPhases];
+  int steadyFrames = 0;
+  std::string apartFrames;
+  const auto runnerCaught = [&runtime] {
+    const auto* controls = runtime.ActiveScene().FindObjectOfType<PlayerControls>();
+    return controls && controls->Pelvis.Get() && !controls->Pelvis->isKinematic;
+  };
+  std::optional<engine::Vec3> runnerAtStart, runnerAtEnd;
+  int reloadFrame = -1;
+  for (int frame = 0; frame < kEndFrame || (reloadFrame < 0 ? frame < kLastFrame : frame <= reloadFrame + 1); ++frame) {
+    const bool counting = frame >= kFirstCountedFrame;
     if (frame == kFirstCountedFrame) runnerAtStart = content::FindScriptTarget(runtime.ActiveScene(), "runner");
     long before[kPhases];
     std::copy(std::begin(gCounts), std::end(gCounts), before);
+    for (std::size_t i = 0; i < kStackSlots && gTracing; ++i) gStackCountsBefore[i] = gStacks[i].count;
+    const bool caughtBefore = runnerCaught();
+    const int loadsBefore = runtime.scenes.LoadCount();
 
     engine::MouseState mouse;
     std::vector<engine::Touch> touches;
     {
-      const PhaseScope scripting(counted ? Phase::Script : Phase::None);
+      const PhaseScope scripting(counting ? Phase::Script : Phase::None);
       auto next = script.NextFrame(runtime.clock.Realtime() + kFrameSeconds);
       if (auto* failed = std::get_if<app::ScriptFailed>(&next)) {
         std::fprintf(stderr, "alloc_bench: the script failed at frame %d: %s\n", frame, failed->message.c_str());
@@ -418,25 +459,38 @@ int CountLevel(const Options& options) {
       }
     }
     {
-      const PhaseScope stepping(counted ? Phase::Simulation : Phase::None);
+      const PhaseScope stepping(counting ? Phase::Simulation : Phase::None);
       driver.StepFrame(kFrameSeconds, std::move(touches), mouse);
     }
-    if (!counted) continue;
-    for (int p = 0; p < kPhases; ++p) figures[p].AddFrame(gCounts[p] - before[p]);
+    const bool reloaded = runtime.scenes.LoadCount() != loadsBefore;
+    const bool caughtNow = !reloaded && !caughtBefore && runnerCaught();
+    const bool isApart = caughtNow || reloaded || (reloadFrame >= 0 && frame == reloadFrame + 1);
+    if (reloaded) reloadFrame = frame;
+    if (!counting) continue;
+    const bool steady = !isApart && frame < kEndFrame;
+    if (frame == kEndFrame - 1) runnerAtEnd = content::FindScriptTarget(runtime.ActiveScene(), "runner");
+    if (gTracing && !steady) MoveFrameStacks(isApart ? std::optional(Phase::CatchAndReload) : std::nullopt);
+    if (isApart) apartFrames += (apartFrames.empty() ? "" : ", ") + std::to_string(frame) + (caughtNow ? " (catch)" : reloaded ? " (reload)" : " (after the reload)");
+    if (!steady && !isApart) continue;  // past the counted frames, waiting for the reload
+    steadyFrames += steady ? 1 : 0;
+    for (int p = 0; p < kPhases; ++p) (steady ? figures : apart)[p].AddFrame(gCounts[p] - before[p]);
   }
   gTracing = false;
-  const std::optional<engine::Vec3> runnerAtEnd = content::FindScriptTarget(runtime.ActiveScene(), "runner");
 
-  const int frames = kEndFrame - kFirstCountedFrame;
-  std::printf("alloc_bench: level %d, frames %d to %d (%d frames), drawn offscreen at %d x %d\n", options.level,
-              kFirstCountedFrame, kEndFrame - 1, frames, kScreenWidth, kScreenHeight);
+  std::printf("alloc_bench: level %d, frames %d to %d less those of the catch and reload (%d frames), drawn offscreen at %d x %d\n",
+              options.level, kFirstCountedFrame, kEndFrame - 1, steadyFrames, kScreenWidth, kScreenHeight);
   std::printf("%-12s %12s %10s %12s %16s\n", "part", "allocations", "per frame", "worst frame", "frames with any");
   const std::pair<const char*, Phase> rows[] = {
       {"simulation", Phase::Simulation}, {"renderer", Phase::Render}, {"script", Phase::Script}};
-  for (const auto& [name, phase] : rows) PrintRow(name, figures[static_cast<int>(phase)], frames);
-  std::printf("(script: the touch script's frames, made outside the frame driver as the app makes them)\n");
+  for (const auto& [name, phase] : rows) PrintRow(name, figures[static_cast<int>(phase)], steadyFrames);
+  std::printf("(goal: 0 a frame in the simulation; script: the touch script's frames, made outside the frame driver as the app makes them)\n");
   if (runnerAtStart && runnerAtEnd) {
     std::printf("the runner ran %.1f units over the counted frames\n", glm::distance(*runnerAtStart, *runnerAtEnd));
+  }
+  const int apartCount = static_cast<int>(std::count(apartFrames.begin(), apartFrames.end(), '(')) ;
+  std::printf("\nthe catch and the reload, apart: frames %s\n", apartFrames.empty() ? "(none)" : apartFrames.c_str());
+  for (const auto& [name, phase] : rows) {
+    if (phase != Phase::Script) PrintRow(name, apart[static_cast<int>(phase)], std::max(apartCount, 1));
   }
   const engine::GlFrameCounts& counts = renderer->LastFrameCounts();
   std::printf("last frame drew %d calls: %d meshes, %d overlay quads, %d UI quads\n", counts.drawCalls,
