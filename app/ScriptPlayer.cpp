@@ -38,8 +38,14 @@ ScriptPlayer::ScriptPlayer(TouchScript script, ScriptWorld world)
 
 ScriptPlayer::ScriptPlayer(TouchScript script, ScriptWorld world, engine::EventBus& events)
     : script_(std::move(script)), world_(std::move(world)), eventBus_(events) {
+  // Only the events a step waits for are heard: the game builds no other for the script.
+  std::vector<std::string> awaited;
+  for (const auto& step : script_.steps) {
+    if (const auto* wait = std::get_if<WaitForStep>(&step)) awaited.push_back(wait->event);
+  }
   listener_ = eventBus_.AddListener(
-      [this](std::string_view name, const engine::GameEvents::Fields& fields) { events_.emplace_back(name, fields); });
+      [this](std::string_view name, const engine::GameEvents::Fields& fields) { events_.emplace_back(name, fields); },
+      std::move(awaited));
   BeginStep(0, 0.0);
 }
 

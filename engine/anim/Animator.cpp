@@ -68,6 +68,17 @@ void Animator::ResetToDefaults() {
   const int stateCount = static_cast<int>(boundController_->states.size());
   stateBindings_.resize(static_cast<std::size_t>(stateCount));
   stateBound_.assign(static_cast<std::size_t>(stateCount), false);
+  // States bind their bones when first played (the bones may not exist yet); room for all of
+  // them now, so a state first played mid-run allocates nothing.
+  std::size_t tracks = 0;
+  for (std::size_t s = 0; s < stateBindings_.size(); ++s) {
+    const AnimationClip* clip = boundController_->states[s].clip.get();
+    stateBindings_[s].reserve(clip ? clip->tracks.size() : 0);
+    tracks += clip ? clip->tracks.size() : 0;
+  }
+  bindings_.reserve(tracks);
+  toPose_.reserve(tracks);
+  fromPose_.reserve(tracks);
   const int first = boundController_->defaultState;
   current_.state = first >= 0 && first < stateCount ? first : (stateCount > 0 ? 0 : -1);
   // The first state is entered at the first advance, when the parameters set meanwhile count.

@@ -54,6 +54,14 @@ void DeliverToSide(std::uint32_t receiver, std::uint32_t other, const ContactTra
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  // Room for a busy step from the start, so that the first crowded steps of a level do not grow
+  // the lists frame by frame.
+  points_.reserve(512);
+  events_.reserve(256);
+  for (auto* pairs : {&triggerPairs_, &touchingPairs_, &nextTriggerPairs_, &nextTouchingPairs_}) pairs->reserve(256);
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher) {
   const std::size_t firstNew = points_.size();
   const int manifolds = dispatcher.getNumManifolds();
@@ -159,7 +167,8 @@ void ContactTracker::DeliverCollision(const Event& event, const Lookup& lookup) 
     ColliderRecord* self = Present(receiver, lookup);
     ColliderRecord* them = Present(other, lookup);
     if (!self || !them) return;
-    Collision collision;
+    Collision& collision = collision_;  // reused: its contacts keep their capacity
+    collision.contacts.clear();
     collision.collider = them->collider;
     collision.gameObject = &them->collider->gameObject();
     collision.rigidbody = them->body ? them->body->rigidbody : nullptr;

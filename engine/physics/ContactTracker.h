@@ -5,6 +5,8 @@
 
 #include <LinearMath/btVector3.h>
 
+#include "engine/physics/Collision.h"
+
 class btDispatcher;
 
 namespace engine {
@@ -19,6 +21,7 @@ struct ColliderRecord;
 /// back starts afresh.
 class ContactTracker {
  public:
+  ContactTracker();
   /// Finds the live record of a collider serial; null when it has left the world.
   using Lookup = std::function<ColliderRecord*(std::uint32_t serial)>;
 
@@ -57,6 +60,7 @@ class ContactTracker {
   std::vector<std::uint64_t> nextTouchingPairs_;
   std::vector<Event> events_;
   std::vector<Event> collisions_;  // this step's collision enters, kept for their capacity
+  Collision collision_;            // the one being delivered
 };
 
 }  // namespace engine

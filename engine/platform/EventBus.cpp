@@ -4,9 +4,22 @@
 
 namespace engine {
 
+bool EventBus::Entry::Hears(std::string_view name) const {
+  return !removed && (everyEvent || std::find(names.begin(), names.end(), name) != names.end());
+}
+
 EventBus::ListenerId EventBus::AddListener(Listener listener) {
   entries_.push_back({nextId_, std::move(listener)});
   return nextId_++;
+}
+
+EventBus::ListenerId EventBus::AddListener(Listener listener, std::vector<std::string> names) {
+  entries_.push_back({nextId_, std::move(listener), false, std::move(names)});
+  return nextId_++;
+}
+
+bool EventBus::Wants(std::string_view name) const {
+  return std::any_of(entries_.begin(), entries_.end(), [name](const Entry& e) { return e.Hears(name); });
 }
 
 void EventBus::RemoveListener(ListenerId id) {
@@ -24,7 +37,7 @@ void EventBus::Emit(std::string_view name, const Fields& fields) {
   ++emitting_;
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (!entries_[i].removed) entries_[i].listener(name, sent);
+    if (entries_[i].Hears(name)) entries_[i].listener(name, sent);
   }
   --emitting_;
   if (emitting_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removed; });

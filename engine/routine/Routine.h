@@ -13,6 +13,8 @@ using std::experimental::suspend_always;
 #include <functional>
 #include <utility>
 
+#include "engine/routine/RoutineFrames.h"
+
 namespace engine {
 
 class RoutineScheduler;
@@ -35,6 +37,10 @@ class [[nodiscard]] Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     RoutineWait wait;
+
+    // Frames are reused (RoutineFrames): a routine started in a steady frame allocates nothing.
+    static void* operator new(std::size_t bytes) { return RoutineFrames::Allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrames::Free(frame, bytes); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -16,7 +16,7 @@ void EnvWinAnimation::StartJump(const engine::FloatCurve& jumpCurve, float speed
   StartRoutine(InitJump(jumpCurve, speed));
 }
 
-engine::Routine EnvWinAnimation::InitJump(engine::FloatCurve jumpCurve, float speed) {
+engine::Routine EnvWinAnimation::InitJump(const engine::FloatCurve& jumpCurve, float speed) {
   const engine::Vec3 start = transform().localPosition;
   float t = 0.0f;
   while (t <= 1.0f) {
@@ -24,10 +24,10 @@ engine::Routine EnvWinAnimation::InitJump(engine::FloatCurve jumpCurve, float sp
     t += Time().DeltaTime() * kReturnRate;
     co_await engine::NextFrame{};
   }
-  StartRoutine(jumpUpAndDown(std::move(jumpCurve), speed));
+  StartRoutine(jumpUpAndDown(jumpCurve, speed));
 }
 
-engine::Routine EnvWinAnimation::jumpUpAndDown(engine::FloatCurve jumpCurve, float speed) {
+engine::Routine EnvWinAnimation::jumpUpAndDown(const engine::FloatCurve& jumpCurve, float speed) {
   float t = 0.0f;
   while (t <= kJumpCurveLength) {
     tempHeight.y = jumpCurve.Evaluate(t);

@@ -21,11 +21,12 @@ class EnvWinAnimation final : public engine::Component {
   engine::Vec3 origPos{0.0f};
 
   /// Cuts off whatever jump this row is doing and starts a new one along `jumpCurve` at `speed`
-  /// curve time per game second. The curve is copied: the row keeps its own.
+  /// curve time per game second. The curve is read where it is, never copied (a steady frame
+  /// allocates nothing): it must outlive the jump, as the manager's curves outlive the scene.
   void StartJump(const engine::FloatCurve& jumpCurve, float speed);
 
-  engine::Routine InitJump(engine::FloatCurve jumpCurve, float speed);
-  engine::Routine jumpUpAndDown(engine::FloatCurve jumpCurve, float speed);
+  engine::Routine InitJump(const engine::FloatCurve& jumpCurve, float speed);
+  engine::Routine jumpUpAndDown(const engine::FloatCurve& jumpCurve, float speed);
 
  protected:
   void Awake() override;

@@ -25,6 +25,7 @@
 #include "engine/platform/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/EventBus.h"
+#include "engine/platform/GameEvents.h"
 #include "engine/platform/HapticsService.h"
 
 namespace engine {
@@ -602,6 +603,46 @@ TEST(EventBus, ListenersAddedOrRemovedDuringAnEventTakeEffectFromTheNext) {
   events.Emit("B");
   events.Emit("C");
   EXPECT_EQ(heard, (std::vector<std::string>{"first:A", "first:B", "second:B", "second:C"}));
+}
+
+TEST(EventBus, AListenerOfNamedEventsHearsOnlyThoseAndAnEventNobodyHearsIsNotWanted) {
+  EventBus events;
+  std::vector<std::string> named, every;
+  const EventBus::ListenerId waiter = events.AddListener(
+      [&](std::string_view name, const EventBus::Fields&) { named.emplace_back(name); }, {"RunStart", "Touchdown"});
+  EXPECT_TRUE(events.Wants("RunStart"));
+  EXPECT_FALSE(events.Wants("Jump")) << "its fields need not be built";
+  const EventBus::ListenerId all = events.AddListener(
+      [&](std::string_view name, const EventBus::Fields&) { every.emplace_back(name); });
+  EXPECT_TRUE(events.Wants("Jump"));
+  for (const char* name : {"Jump", "RunStart", "Dodge", "Touchdown"}) events.Emit(name);
+  EXPECT_EQ(named, (std::vector<std::string>{"RunStart", "Touchdown"}));
+  EXPECT_EQ(every.size(), 4u);
+  events.RemoveListener(all);
+  events.RemoveListener(waiter);
+  EXPECT_FALSE(events.Wants("RunStart"));
+  EXPECT_FALSE(events.Wants("Jump"));
+}
+
+TEST(GameEvents, FieldsReachAListenerAsTheJsonTheyStandForAndNobodyHearsTheUnheard) {
+  Runtime runtime;
+  const Runtime::CurrentScope current = runtime.MakeCurrent();
+  std::vector<std::pair<std::string, nlohmann::json>> heard;
+  runtime.events.AddListener([&](std::string_view name, const EventBus::Fields& fields) { heard.emplace_back(name, fields); },
+                             {"Crowd"});
+  const std::string reaction = "Excitement";
+  const std::size_t rows = 24;
+  GameEvents::Emit("Crowd", {{"reaction", reaction}, {"rows", rows}, {"id", -3}, {"scale", 0.25f}, {"on", true}, {"by", "boss"}});
+  GameEvents::Emit("Jump");
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].first, "Crowd");
+  // The same kinds the JSON of each value would have: the event stream reads as it always did.
+  EXPECT_EQ(heard[0].second.dump(), nlohmann::json({{"reaction", reaction}, {"rows", rows}, {"id", -3}, {"scale", 0.25f},
+                                                    {"on", true}, {"by", "boss"}})
+                                        .dump());
+  EXPECT_TRUE(heard[0].second["rows"].is_number_unsigned());
+  EXPECT_TRUE(heard[0].second["id"].is_number_integer());
+  EXPECT_TRUE(heard[0].second["on"].is_boolean());
 }
 
 }  // namespace

@@ -188,3 +188,18 @@ TEST_F(RoutineTest, DelayedCallsDieWithTheScene) {
 }
 
 }  // namespace
+
+TEST(RoutineFrames, AFrameFreedIsTheNextOfItsSizeClass) {
+  const struct {
+    std::size_t freed, next;
+    bool reused;
+  } cases[] = {{100, 100, true}, {100, 120, true}, {100, 130, false}, {2048, 2000, true}};
+  for (const auto& c : cases) {
+    void* freed = RoutineFrames::Allocate(c.freed);
+    RoutineFrames::Free(freed, c.freed);
+    void* next = RoutineFrames::Allocate(c.next);
+    EXPECT_EQ(next == freed, c.reused) << c.freed << " then " << c.next;
+    RoutineFrames::Free(next, c.next);
+    if (!c.reused) RoutineFrames::Free(RoutineFrames::Allocate(c.freed), c.freed);  // leave the lists as found
+  }
+}
