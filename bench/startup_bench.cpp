@@ -4,10 +4,12 @@
 // then one frame drawn and waited for with glFinish) and (c) a reload of the level. Then it runs
 // the real executable, as a person would time it: `endzone --headless --frames 1`, with and
 // without `--render`. Goals: 25 ms headless, 120 ms to the first drawn frame, 20 ms a reload.
+// (d) plays each level's winning script whole and gives game time as a multiple of real time.
 // Last, what the build bakes in (the font atlas, the sounds), timed as a start once paid for it.
 //
 //   startup_bench [runs]      (runs of the executable and of the reload; 7 by default)
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,31 +172,84 @@ int RenderedStartAndReload(int runs) {
   return 0;
 }
 
-// Runs the executable once with `arguments`; milliseconds from fork to its exit, or -1.
-double TimeExecutable(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& prefs) {
+// One run of the executable: milliseconds from fork to its exit (negative when it failed), the
+// processor time it used, and what it wrote on standard error.
+struct ExecutableRun {
+  double wallMs = -1.0;
+  double cpuMs = 0.0;
+  std::string errors;
+};
+
+ExecutableRun TimeExecutable(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::filesystem::path& prefs) {
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  words.insert(words.end(), {"--prefs", prefs});
+  words.insert(words.end(), {"--prefs", prefs.string()});
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  const std::string errorFile = (prefs / "stderr.txt").string();
   std::fflush(stdout);  // else the child's copy of the buffer is printed again
   const Clock::time_point start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
     const int quiet = open("/dev/null", O_WRONLY);
+    const int errors = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(quiet, STDOUT_FILENO);
-    dup2(quiet, STDERR_FILENO);
+    dup2(errors, STDERR_FILENO);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
-  const double ms = Ms(start, Clock::now());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1.0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  ExecutableRun run;
+  run.wallMs = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ms(start, Clock::now()) : -1.0;
+  run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  std::ifstream in(errorFile);
+  run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return run;
+}
+
+// `runs` runs of one case; false when one failed.
+bool RunCase(const std::string& program, const std::vector<std::string>& arguments, const std::filesystem::path& prefs,
+             int runs, std::vector<ExecutableRun>& made) {
+  for (int run = 0; run < runs; ++run) {
+    made.push_back(TimeExecutable(program, arguments, prefs));
+    if (made.back().wallMs < 0.0) return false;
+  }
+  return true;
+}
+
+// (d): each level's kept winning script played whole, headless, as the play-throughs play it.
+// Game seconds are the frames (1/60 s each) that --stats counted.
+void ScriptedGames(const std::string& program, const std::filesystem::path& prefs, int runs, double startMs) {
+  const std::filesystem::path scripts = std::filesystem::path(ENDZONE_SOURCE_DIR) / "tests/play/scripts";
+  std::printf("(d) whole scripted game, headless, game time / real time, median of %d (goal 300x):\n", runs);
+  for (int level = 1; level <= 3; ++level) {
+    const std::string script = (scripts / ("level" + std::to_string(level) + "_win.json")).string();
+    std::vector<ExecutableRun> made;
+    if (!RunCase(program, {"--headless", "--script", script, "--level", std::to_string(level), "--seed", "1", "--stats"},
+                 prefs, runs, made)) {
+      std::printf("  level %d: the run failed\n", level);
+      continue;
+    }
+    long frames = 0;
+    if (const auto at = made.back().errors.find("stats: frames "); at != std::string::npos) {
+      frames = std::atol(made.back().errors.c_str() + at + 14);
+    }
+    std::vector<double> wall, cpu;
+    for (const ExecutableRun& run : made) {
+      wall.push_back(run.wallMs);
+      cpu.push_back(run.cpuMs);
+    }
+    const double gameMs = static_cast<double>(frames) * 1000.0 / 60.0;
+    std::printf("  level %d: %ld frames (%.1f s): %.0fx (wall %.0f ms), %.0fx of processor time, %.0fx after the start\n",
+                level, frames, gameMs / 1000.0, gameMs / Median(wall), Median(wall), gameMs / Median(cpu),
+                gameMs / std::max(Median(wall) - startMs, 1.0));
+  }
 }
 
 void TimeTheExecutable(int runs) {
@@ -200,25 +257,28 @@ void TimeTheExecutable(int runs) {
   const std::string program = (here / "endzone").string();
   const std::filesystem::path prefs = std::filesystem::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(prefs);
-  const std::pair<const char*, std::vector<std::string>> cases[] = {
-      {"endzone --headless --frames 1", {"--headless", "--frames", "1"}},
-      {"endzone --headless --frames 1 --render", {"--headless", "--frames", "1", "--render"}},
+  const struct {
+    const char* title;
+    std::vector<std::string> arguments;
+    int goalMs;
+  } cases[] = {
+      {"endzone --headless --frames 1", {"--headless", "--frames", "1"}, 25},
+      {"endzone --headless --frames 1 --render", {"--headless", "--frames", "1", "--render"}, 120},
   };
-  for (const auto& [title, arguments] : cases) {
-    std::vector<double> times;
-    bool failed = false;
-    for (int run = 0; run < runs && !failed; ++run) {
-      const double ms = TimeExecutable(program, arguments, prefs.string());
-      failed = ms < 0.0;
-      times.push_back(ms);
-    }
-    if (failed) {
+  double headlessStartMs = 0.0;
+  for (const auto& [title, arguments, goalMs] : cases) {
+    std::vector<ExecutableRun> made;
+    if (!RunCase(program, arguments, prefs, runs, made)) {
       std::printf("%s: the run failed\n", title);
       continue;
     }
-    std::printf("%s, process start to exit, %d runs: median %.1f ms, least %.1f ms\n", title, runs, Median(times),
-                *std::min_element(times.begin(), times.end()));
+    std::vector<double> times;
+    for (const ExecutableRun& run : made) times.push_back(run.wallMs);
+    if (headlessStartMs == 0.0) headlessStartMs = Median(times);
+    std::printf("%s, process start to exit, %d runs: median %.1f ms, least %.1f ms (goal %d ms)\n", title, runs,
+                Median(times), *std::min_element(times.begin(), times.end()), goalMs);
   }
+  ScriptedGames(program, prefs, runs, headlessStartMs);
   std::filesystem::remove_all(prefs);
 }
 
