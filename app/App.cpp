@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <sys/resource.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -235,8 +237,11 @@ std::optional<int> App::ReadInputs() {
 std::optional<int> App::StartPlatform() {
   if (!options_.Renders()) return std::nullopt;
   // The software GL driver starts two pools of a thread per core and waits forever for any the
-  // system refused it (a process limit); without room for them it is told to draw on this thread.
-  if (!engine::CanStartThreads(2 * std::thread::hardware_concurrency() + 2)) setenv("LP_NUM_THREADS", "0", 0);
+  // system refused it; under a tight process limit, without room for them, it is told to draw on
+  // this thread. (The probe costs a millisecond or more, so only a limit set low is probed.)
+  rlimit processes{};
+  const bool tightLimit = getrlimit(RLIMIT_NPROC, &processes) == 0 && processes.rlim_cur < 4096;
+  if (tightLimit && !engine::CanStartThreads(2 * std::thread::hardware_concurrency() + 2)) setenv("LP_NUM_THREADS", "0", 0);
 #if defined(__GLIBC__)
   // A software GL driver keeps frame buffers of megabytes on the heap. With glibc's moving
   // threshold, freeing one (the render scale changed) lets the next ones come from the heap

@@ -21,7 +21,6 @@ std::size_t HelperThreadLimit() {
 }
 
 bool CanStartThreads(std::size_t count) {
-  if (HelperThreadLimit() == 0) return false;
   // All alive at once, as a driver's pool would be: each waits until the last has started.
   std::atomic<bool> release{false};
   std::vector<std::thread> threads;

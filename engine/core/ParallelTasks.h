@@ -9,9 +9,9 @@ namespace engine {
 /// calling thread), otherwise one less than the machine's cores.
 std::size_t HelperThreadLimit();
 
-/// Whether `count` threads can run at once now, beside the calling thread: starts that many
-/// that wait for each other, then joins them (tens of microseconds a thread). Always false with
-/// ENDZONE_SINGLE_THREADED.
+/// Whether the system lets `count` threads run at once now, beside the calling thread, for
+/// whoever would start them (a driver's pools): starts that many that wait for each other, then
+/// joins them (tens of microseconds a thread).
 bool CanStartThreads(std::size_t count);
 
 /// Runs `task(i)` once for every i in [0, count), on the calling thread and up to
