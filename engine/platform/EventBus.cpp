@@ -9,7 +9,7 @@ bool EventBus::Entry::Hears(std::string_view name) const {
 }
 
 EventBus::ListenerId EventBus::AddListener(Listener listener) {
-  entries_.push_back({nextId_, std::move(listener)});
+  entries_.push_back({nextId_, std::move(listener), true, {}});
   return nextId_++;
 }
 
