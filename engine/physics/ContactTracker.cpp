@@ -38,8 +38,9 @@ void DeliverToSide(std::uint32_t receiver, std::uint32_t other, const ContactTra
     GameObject* bodyObject = &self->body->rigidbody->gameObject();
     if (bodyObject != objects[0]) objects[1] = bodyObject;
   }
+  bool hooksRan = false;  // until one runs, both sides are as just checked
   for (GameObject* object : objects) {
-    if (!object || !Present(receiver, lookup) || !Present(other, lookup)) continue;
+    if (!object || (hooksRan && (!Present(receiver, lookup) || !Present(other, lookup)))) continue;
     // Components added meanwhile are not told; removals wait for the end of the frame.
     const std::size_t count = object->Components().size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -47,7 +48,9 @@ void DeliverToSide(std::uint32_t receiver, std::uint32_t other, const ContactTra
       ColliderRecord* otherNow = lookup(other);
       if (!lookup(receiver) || !otherNow) return;
       Component& component = *object->Components()[i];
-      if (component.IsActiveAndEnabled()) deliver(component, *otherNow);
+      if (!component.IsActiveAndEnabled()) continue;
+      deliver(component, *otherNow);
+      hooksRan = true;
     }
   }
 }
