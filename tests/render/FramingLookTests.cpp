@@ -1,0 +1,137 @@
+// The framing of the real level as the player sees it at the moments that matter: the route
+// view as a route is begun and as it reaches the far zone, the chase while the action camera's
+// group holds a chaser, and the moment a chaser drops out of that group. Measured from the
+// scene (figures' vertices and field lines projected through the main camera), so a change of
+// camera offsets or lenses that hides the runner or the field fails here.
+#include <gtest/gtest.h>
+
+#include "game/ai/AiBrain.h"
+#include "game/camera/CameraEvents.h"
+#include "render/FramingProbe.h"
+
+namespace render_tests {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kSurface = 2.0f;
+constexpr float kStartLineZ = -5.0f;  // the start slab ends here
+constexpr float kLevel1FarEndZ = 53.0f;  // the back of level 1's far zone
+constexpr float kLevel1TouchdownZ = 44.0f;
+
+struct ScreenSize {
+  int width, height;
+};
+// The reference phone and a large one; heights on screen scale with the screen's height.
+constexpr ScreenSize kPhones[] = {{390, 844}, {1080, 2400}};
+
+class FramingTest : public LevelLookTest, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  /// Pixels on this screen for `pixels` on the reference phone.
+  float Scaled(float pixels) const { return pixels * static_cast<float>(height_) / 844.0f; }
+
+  /// The share of the screen's rows, along its middle column, below the start line and above
+  /// the back of the far zone.
+  float ShareOffTheField(float farEndZ) {
+    const float h = static_cast<float>(height_);
+    const float start = std::clamp(Screen({0.0f, kSurface, kStartLineZ}).y, 0.0f, h);
+    const Vec3 far = Screen({0.0f, kSurface, farEndZ});
+    const float beyond = far.z > 0.0f ? h - std::clamp(far.y, 0.0f, h) : 0.0f;
+    return (start + beyond) / h;
+  }
+  bool OnScreen(Vec3 p) const { return p.z > 0.0f && p.x >= 0 && p.x <= width_ && p.y >= 0 && p.y <= height_; }
+
+  /// Level 1 at the start of the Path phase, its route tutorial tapped away.
+  void StartLevel1() {
+    LoadLevel(1, GetParam().width, GetParam().height);
+    StepFrames(3);
+    TapScreen(static_cast<float>(width_) / 2.0f, static_cast<float>(height_) * 0.35f);
+    StepFrames(5);
+  }
+  /// From the start: a straight route drawn to the far zone, the run under way (the run's
+  /// tutorial tapped away) and every chaser switched off, so that only the framing moves.
+  void RunWithoutChasers() {
+    StartLevel1();
+    for (AiBrain* brain : scene().FindObjectsOfType<AiBrain>()) {
+      chasers.push_back(&brain->transform());
+      brain->gameObject().SetActive(false);
+    }
+    DrawRoute({{0, -7}, {0, 10}, {0, 30}, {0, kLevel1TouchdownZ}}, 20);
+    StepFrames(170);  // the blend to the action camera and the first steps of the run
+    TapScreen(static_cast<float>(width_) / 2.0f, static_cast<float>(height_) / 2.0f);
+    StepFrames(10);
+  }
+  /// Steps `frames` frames; the largest view move of one frame among them.
+  float LargestMove(int frames) {
+    float largest = 0.0f;
+    ViewPose last = Pose();
+    for (int i = 0; i < frames; ++i) {
+      StepFrames(1);
+      const ViewPose now = Pose();
+      largest = std::max(largest, ViewMove(last, now));
+      last = now;
+    }
+    return largest;
+  }
+
+  std::vector<engine::Transform*> chasers;
+};
+
+INSTANTIATE_TEST_SUITE_P(Phones, FramingTest, ::testing::ValuesIn(kPhones),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+// At the start the runner is big enough to see his stance and the field fills the screen: the
+// start slab below and whatever lies past the far zone take at most a fifth of it together.
+TEST_P(FramingTest, TheRouteViewShowsTheRunnerAndFillsTheScreenWithField) {
+  StartLevel1();
+  const Frame frame = DrawFrame(width_, height_);
+  KeepFrame(frame, "route_view_start_" + std::to_string(width_));
+  const ScreenBox runner = RunnerBounds();
+  EXPECT_GE(runner.Height(), Scaled(28.0f));
+  EXPECT_GE(runner.bottom, 0.0f) << "his feet are on screen";
+  EXPECT_LE(ShareOffTheField(kLevel1FarEndZ), 0.2f);
+}
+
+// Drawn up to the touchdown, the route brings the view along: the whole far zone is in view
+// with the finger on it, and the stands past it still take no more than a fifth with the slab.
+TEST_P(FramingTest, TheFarZoneComesIntoViewAsTheRouteGetsThere) {
+  StartLevel1();
+  EXPECT_FALSE(OnScreen(Screen({0.0f, kSurface, kLevel1FarEndZ}))) << "the far end waits at first";
+  DrawRoute({{0, -7}, {0, 10}, {0, 30}, {0, kLevel1TouchdownZ}}, 30, false);
+  StepFrames(90);  // the finger rests on the touchdown
+  KeepFrame(DrawFrame(width_, height_), "route_view_far_zone_" + std::to_string(width_));
+  EXPECT_TRUE(OnScreen(Screen({0.0f, kSurface, kLevel1TouchdownZ}))) << "the finger's point";
+  EXPECT_TRUE(OnScreen(Screen({0.0f, kSurface, kLevel1FarEndZ - 1.0f}))) << "the back of the zone";
+  EXPECT_LE(ShareOffTheField(kLevel1FarEndZ), 0.2f);
+}
+
+// While a chaser is framed with him, the camera pulls back and up but narrows its lens: the
+// runner stays at least 40 px tall on the reference phone through the whole pull-back.
+TEST_P(FramingTest, WithAChaserFramedTheRunnerStaysBig) {
+  RunWithoutChasers();
+  CameraEvents::Instance()->AcceptTargetLookAt(chasers.front());
+  float smallest = 1e9f;
+  for (int i = 0; i < 100; ++i) {
+    StepFrames(1);
+    smallest = std::min(smallest, RunnerBounds().Height());
+  }
+  KeepFrame(DrawFrame(width_, height_), "chase_framed_" + std::to_string(width_));
+  EXPECT_GE(smallest, Scaled(40.0f));
+  EXPECT_TRUE(OnScreen(Screen(chasers.front()->Position()))) << "and the chaser is in the picture";
+}
+
+// When the chaser leaves the group the framing eases back to the runner alone: no frame moves
+// the view further than the plain follow of his run does.
+TEST_P(FramingTest, AChaserLeavingTheGroupEasesTheView) {
+  RunWithoutChasers();
+  const float followStep = LargestMove(40);
+  CameraEvents::Instance()->AcceptTargetLookAt(chasers.front());
+  StepFrames(90);
+  CameraEvents::Instance()->RemoveTargetLookAt(chasers.front());
+  const float leaving = LargestMove(60);
+  EXPECT_GT(followStep, 0.0f) << "the view follows the run";
+  EXPECT_LE(leaving, followStep);
+}
+
+}  // namespace
+}  // namespace render_tests
