@@ -7,6 +7,8 @@
 
 #include "game/ai/AiBrain.h"
 #include "game/camera/CameraEvents.h"
+#include "game/core/LevelManager.h"
+#include "game/player/PlayerControls.h"
 #include "render/FramingProbe.h"
 
 namespace render_tests {
@@ -131,6 +133,34 @@ TEST_P(FramingTest, AChaserLeavingTheGroupEasesTheView) {
   const float leaving = LargestMove(60);
   EXPECT_GT(followStep, 0.0f) << "the view follows the run";
   EXPECT_LE(leaving, followStep);
+}
+
+// Caught and thrown straight at the camera, the runner sheds his helmet and pads; no piece of
+// gear drawn on any frame of the fall covers more than a small part of the screen.
+TEST_P(FramingTest, ShedGearNeverFillsTheLens) {
+  RunWithoutChasers();
+  auto* controls = scene().FindObjectOfType<PlayerControls>();
+  ASSERT_NE(controls, nullptr);
+  const Vec3 towardsLens = MainCamera().transform().Position() - controls->Pelvis->transform().Position();
+  controls->PlayerFail(glm::normalize(towardsLens) * 6.0f, false);
+  LevelManager::Instance()->CancelInvoke("Restart");  // watch the fall past the reload
+  float largest = 0.0f;
+  int largestFrame = -1;
+  for (int f = 0; f < 150; ++f) {
+    StepFrames(1);
+    for (const engine::Ref<engine::Rigidbody>& piece : controls->PlayerClothParts) {
+      const ScreenBox box = Bounds(piece->transform());
+      if (box.Empty()) continue;
+      // What of it lies on the screen.
+      const float w = std::clamp(box.right, 0.0f, 1.0f * width_) - std::clamp(box.left, 0.0f, 1.0f * width_);
+      const float h = std::clamp(box.top, 0.0f, 1.0f * height_) - std::clamp(box.bottom, 0.0f, 1.0f * height_);
+      const float share = std::max(w, h) / static_cast<float>(height_);
+      if (share > largest) largestFrame = f;
+      largest = std::max(largest, share);
+    }
+    if (f == 20) KeepFrame(DrawFrame(width_, height_), "gear_shed_" + std::to_string(width_));
+  }
+  EXPECT_LT(largest, 0.15f) << "frame " << largestFrame << " of the fall";
 }
 
 }  // namespace
