@@ -6,6 +6,7 @@
 #include "content/Tuning.h"
 #include "content/audio/SoundBank.h"
 #include "content/field/FieldBuilder.h"
+#include "content/field/SightRings.h"
 #include "content/scene/ActionFraming.h"
 #include "content/scene/BallTemplate.h"
 #include "content/scene/BossBuilder.h"
@@ -90,8 +91,9 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   // The chase: its framing takes the action camera with its shake, and the chasers stand on the turf.
   BuildActionFraming(scene, tuning.Child("chase").Child("camera"), *cameras.action, *runner.mover);
   const float surfaceY = tuning.Child("field").Float("surfaceHeight");
-  BuildChaseRig(scene, tuning.Child("chase"), tuning.Child("characters").Child("chaser"), surfaceY,
-                tuning.Child("field").Float("width"));
+  const AiData& chase = BuildChaseRig(scene, tuning.Child("chase"), tuning.Child("characters").Child("chaser"),
+                                     surfaceY, tuning.Child("field").Float("width"));
+  BuildSightRings(scene, tuning.Child("field").Child("sightRings"), chase, surfaceY);
   HudObjects hud = BuildHud(scene, tuning.Child("ui"), level);
 
   auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/AiBrain.h"
+#include "game/ai/AiFieldOfView.h"
 #include "game/camera/CameraEvents.h"
 #include "game/core/LevelManager.h"
 #include "game/player/PlayerControls.h"
@@ -133,6 +134,36 @@ TEST_P(FramingTest, AChaserLeavingTheGroupEasesTheView) {
   const float leaving = LargestMove(60);
   EXPECT_GT(followStep, 0.0f) << "the view follows the run";
   EXPECT_LE(leaving, followStep);
+}
+
+// Each chaser's sight shows as a faint red ring on the turf while the route is drawn, as wide as
+// his sight sphere; the run does not show it.
+TEST_P(FramingTest, ChasersSightCirclesShowOnTheTurfWhileTheRouteIsDrawn) {
+  StartLevel1();
+  const Frame frame = DrawFrame(width_, height_);
+  int rings = 0;
+  for (AiFieldOfView* sight : scene().FindObjectsOfType<AiFieldOfView>()) {
+    const Vec3 at = sight->transform().Position();
+    const float reach = sight->SightRange;
+    // The ring's near edge, towards the runner, and a hand's width inside and outside it.
+    const Vec3 ring = Screen({at.x, kSurface, at.z - reach + 0.15f});
+    const Vec3 inside = Screen({at.x, kSurface, at.z - reach + 1.2f});
+    if (!OnScreen(ring) || !OnScreen(inside)) continue;
+    ++rings;
+    const Rgb8 on = frame.At(static_cast<int>(ring.x), static_cast<int>(ring.y));
+    const Rgb8 off = frame.At(static_cast<int>(inside.x), static_cast<int>(inside.y));
+    EXPECT_GT((on.r - on.g) - (off.r - off.g), 25) << "chaser at " << at.x << ", " << at.z;
+  }
+  EXPECT_GE(rings, 2) << "the first chasers' rings are in view";
+
+  std::vector<engine::MeshRenderer*> drawnRings;
+  for (engine::MeshRenderer* renderer : scene().FindObjectsOfType<engine::MeshRenderer>()) {
+    if (renderer->gameObject().name == "SightRing" && renderer->drawn) drawnRings.push_back(renderer);
+  }
+  EXPECT_EQ(drawnRings.size(), scene().FindObjectsOfType<AiFieldOfView>().size()) << "one for every chaser";
+  DrawRoute({{0, -7}, {0, 10}, {0, 30}, {0, kLevel1TouchdownZ}}, 20);
+  StepFrames(2);
+  for (const engine::MeshRenderer* ring : drawnRings) EXPECT_FALSE(ring->drawn) << "the run hides it";
 }
 
 // Caught and thrown straight at the camera, the runner sheds his helmet and pads; no piece of
