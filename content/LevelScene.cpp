@@ -77,6 +77,7 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   auto* line = trailObject->AddComponent<engine::LineRenderer>();
   line->width = path.Float("trailWidth", 0.01f, 5.0f);
   line->color = path.Color("trailColor");
+  line->rounding = path.Float("trailRounding", 0.0f, 10.0f);
   trailObject->AddComponent<TrailRenderer_Local>();
 
   FieldObjects field = BuildField(scene, tuning.Child("field"), tuning.Child("tiles"));

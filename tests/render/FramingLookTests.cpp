@@ -166,6 +166,39 @@ TEST_P(FramingTest, ChasersSightCirclesShowOnTheTurfWhileTheRouteIsDrawn) {
   for (const engine::MeshRenderer* ring : drawnRings) EXPECT_FALSE(ring->drawn) << "the run hides it";
 }
 
+// The route line as drawn: its edges blend into the turf over a pixel instead of stepping from
+// turf to white (a row crossing the line shows an in-between pixel on each side of it).
+TEST_P(FramingTest, TheRouteLineHasSmoothEdges) {
+  StartLevel1();
+  DrawRoute({{0, -7}, {4, 0}, {-4, 8}, {5, 16}, {-3, 24}}, 12, false);
+  const Frame frame = DrawFrame(width_, height_);
+  KeepFrame(frame, "route_line_" + std::to_string(width_));
+  const auto whiteness = [&](int x, int y) {
+    const Rgb8 c = frame.At(x, y);
+    return std::min({c.r, c.g, c.b});  // the turf's blue is low, the line's is high
+  };
+  constexpr int kTurf = 110, kLine = 200;
+  int edges = 0, blended = 0;
+  for (int y = height_ / 4; y < height_ * 3 / 4; y += 3) {
+    int across = 0;
+    for (int x = 0; x < width_; ++x) across += whiteness(x, y) >= kLine;
+    if (across > width_ / 5) continue;  // a yard line runs along this row
+    for (int x = width_ / 5; x < width_ * 4 / 5; ++x) {
+      if (whiteness(x, y) < kLine) continue;
+      int end = x;
+      while (end + 1 < width_ && whiteness(end + 1, y) >= kLine) ++end;
+      for (int side : {x - 1, end + 1}) {
+        ++edges;
+        const int w = whiteness(side, y);
+        blended += w > kTurf && w < kLine;
+      }
+      x = end;
+    }
+  }
+  ASSERT_GT(edges, 40) << "the line crosses the rows looked at";
+  EXPECT_GT(static_cast<float>(blended) / edges, 0.7f) << blended << " of " << edges << " edges blended";
+}
+
 // Caught and thrown straight at the camera, the runner sheds his helmet and pads; no piece of
 // gear drawn on any frame of the fall covers more than a small part of the screen.
 TEST_P(FramingTest, ShedGearNeverFillsTheLens) {
