@@ -111,16 +111,22 @@ void VirtualCamera::UpdateState(float gameDeltaSeconds, float aspect) {
       const float widest = std::max(fov, SafeFieldOfView(maxFieldOfView));
       fov = std::clamp(FieldOfViewToFit(group->BoundingRadius(), aimDistance, aspect), fov, widest);
     }
+    // Eased as an offset from what the camera follows: a target that moves with it (the runner
+    // it follows and looks at) is looked at without lag; only changes of the offset (a group's
+    // centre jumping as members come and go) are eased.
+    const Vec3 reference = followTarget ? followTarget->Position() : Vec3(0.0f);
+    Vec3 aimOffset = aim - reference;
     if (lookAtDamping > 0.0f && hasAimed_) {
-      aim = SmoothTowards(aimedPoint_, aim, aimVelocity_, lookAtDamping, dt);
+      aimOffset = SmoothTowards(aimedOffset_, aimOffset, aimVelocity_, lookAtDamping, dt);
       fov = SmoothTowards(aimedFieldOfView_, fov, fovVelocity_, lookAtDamping, dt);
     } else {
       aimVelocity_ = Vec3(0.0f);
       fovVelocity_ = 0.0f;
     }
     hasAimed_ = true;
-    aimedPoint_ = aim;
+    aimedOffset_ = aimOffset;
     aimedFieldOfView_ = fov;
+    aim = reference + aimOffset;
     const Vec3 toTarget = aim - position;
     if (glm::length(toTarget) > kTinyDistance) {
       rotation = LookRotation(toTarget, worldUp);

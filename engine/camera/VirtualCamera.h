@@ -41,8 +41,9 @@ class VirtualCamera final : public Component {
   /// looks at keeps its size on screen (never wider than `fieldOfView`).
   std::optional<float> framedHeight;
   /// Game seconds in which the point looked at and the lens, on a critically damped spring,
-  /// close most of the gap to what the look-at target asks for; 0 follows at once. Eases the view when a group's centre or size jumps, as members come
-  /// and go.
+  /// close most of the gap to what the look-at target asks for; 0 follows at once. The point is
+  /// eased as an offset from the follow target, so a look-at target that moves with it is not
+  /// lagged: what is eased is a group's centre or size jumping as members come and go.
   float lookAtDamping = 0.0f;
   /// Game seconds the main camera takes to blend over when this camera goes live (0 cuts);
   /// unset: the camera system's `defaultBlend`. For a camera that must catch up with something
@@ -83,9 +84,10 @@ class VirtualCamera final : public Component {
   // Where the follow stage had the camera last stage; damping starts afresh once this lapses.
   bool hasFollowed_ = false;
   Vec3 followedPosition_{0.0f};
-  // The eased point looked at and lens, while `lookAtDamping` eases them.
+  // The eased point looked at (from the follow target, when there is one) and lens, while
+  // `lookAtDamping` eases them.
   bool hasAimed_ = false;
-  Vec3 aimedPoint_{0.0f};
+  Vec3 aimedOffset_{0.0f};
   float aimedFieldOfView_ = 60.0f;
   Vec3 aimVelocity_{0.0f};
   float fovVelocity_ = 0.0f;

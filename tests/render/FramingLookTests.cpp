@@ -53,13 +53,13 @@ class FramingTest : public LevelLookTest, public ::testing::WithParamInterface<S
   }
   /// From the start: a straight route drawn to the far zone, the run under way (the run's
   /// tutorial tapped away) and every chaser switched off, so that only the framing moves.
-  void RunWithoutChasers() {
+  void RunWithoutChasers(const std::vector<engine::Vec2>& route = {{0, -7}, {0, 10}, {0, 30}, {0, kLevel1TouchdownZ}}) {
     StartLevel1();
     for (AiBrain* brain : scene().FindObjectsOfType<AiBrain>()) {
       chasers.push_back(&brain->transform());
       brain->gameObject().SetActive(false);
     }
-    DrawRoute({{0, -7}, {0, 10}, {0, 30}, {0, kLevel1TouchdownZ}}, 20);
+    DrawRoute(route, 20);
     StepFrames(170);  // the blend to the action camera and the first steps of the run
     TapScreen(static_cast<float>(width_) / 2.0f, static_cast<float>(height_) / 2.0f);
     StepFrames(10);
@@ -121,6 +121,19 @@ TEST_P(FramingTest, WithAChaserFramedTheRunnerStaysBig) {
   KeepFrame(DrawFrame(width_, height_), "chase_framed_" + std::to_string(width_));
   EXPECT_GE(smallest, Scaled(40.0f));
   EXPECT_TRUE(OnScreen(Screen(chasers.front()->Position()))) << "and the chaser is in the picture";
+}
+
+// On a route that swerves from side to side the camera keeps him in the middle of the picture,
+// well clear of its edges, instead of trailing behind his turns.
+TEST_P(FramingTest, TheRunViewKeepsTheRunnerClearOfTheEdgesOnASwervingRoute) {
+  RunWithoutChasers({{0, -7}, {8, 3}, {-8, 13}, {8, 23}, {-8, 33}, {0, kLevel1TouchdownZ}});
+  float nearestEdge = 1e9f;
+  for (int i = 0; i < 300; ++i) {
+    StepFrames(1);
+    const ScreenBox runner = RunnerBounds();
+    nearestEdge = std::min({nearestEdge, runner.left, static_cast<float>(width_) - runner.right});
+  }
+  EXPECT_GT(nearestEdge, 0.2f * static_cast<float>(width_));
 }
 
 // When the chaser leaves the group the framing eases back to the runner alone: no frame moves
