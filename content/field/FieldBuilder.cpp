@@ -9,6 +9,7 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/TextMesh.h"
 #include "game/arena/EnvPlayground.h"
+#include "game/arena/FadeAtScreenSides.h"
 
 namespace content {
 
@@ -212,6 +213,8 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
   made.numbersParent = &numbersParent->transform();
   const float numberSize = numbers.Float("size", 0.1, 20.0);
   const engine::Rgba numberColor = numbers.Color("color");
+  const engine::Vec2 numberReach = numbers.Vec2("halfExtent");
+  const float numberFade = numbers.Float("sideFade", 0.0, 0.5);
   // In the parent's frame: reading along the world's +x (its +z), top up the field (its -x),
   // facing up.
   const engine::Quat numberRotation = BasisRotation({0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
@@ -225,6 +228,11 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
     text->text = SectionText(i + 1);
     text->characterSize = numberSize;
     text->color = numberColor;
+    // Seen whole or not at all: a number sliding off a side fades out before it is cut.
+    auto* fade = number->AddComponent<FadeAtScreenSides>();
+    fade->text = text;
+    fade->halfExtent = numberReach;
+    fade->margin = numberFade;
     number->SetActive(false);
   }
 

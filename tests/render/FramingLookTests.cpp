@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/AiBrain.h"
+#include "engine/render/TextMesh.h"
 #include "game/ai/AiFieldOfView.h"
 #include "game/camera/CameraEvents.h"
 #include "game/core/LevelManager.h"
@@ -134,6 +135,50 @@ TEST_P(FramingTest, TheRunViewKeepsTheRunnerClearOfTheEdgesOnASwervingRoute) {
     nearestEdge = std::min({nearestEdge, runner.left, static_cast<float>(width_) - runner.right});
   }
   EXPECT_GT(nearestEdge, 0.2f * static_cast<float>(width_));
+}
+
+// The section numbers are seen whole or not at all: in the route view the first three lie whole
+// on the screen at full strength, and on no frame of a swerving run does a number that crosses a
+// side of the screen show more than a trace.
+TEST_P(FramingTest, SectionNumbersAreNeverCutOffAtTheSides) {
+  std::vector<const engine::TextMesh*> numbers;
+  const auto crossesASide = [&](const engine::TextMesh& number) {
+    const Vec3 centre = number.transform().Position();
+    const float reachX = 0.5f * number.characterSize, reachZ = 0.35f * number.characterSize;  // two digits
+    for (float dx : {-reachX, reachX}) {
+      for (float dz : {-reachZ, reachZ}) {
+        const Vec3 p = Screen(centre + Vec3(dx, 0.0f, dz));
+        if (p.z > 0.0f && (p.x < 0.0f || p.x > static_cast<float>(width_))) return true;
+      }
+    }
+    return false;
+  };
+  const auto inView = [&](const engine::TextMesh& number) {
+    const Vec3 p = Screen(number.transform().Position());
+    return p.z > 0.0f && p.y > 0.0f && p.y < static_cast<float>(height_);
+  };
+  const auto findNumbers = [&] {
+    numbers.clear();
+    for (const engine::TextMesh* text : scene().FindObjectsOfType<engine::TextMesh>()) {
+      if (text->gameObject().name.rfind("Number_", 0) == 0) numbers.push_back(text);
+    }
+  };
+  StartLevel1();
+  StepFrames(2);
+  findNumbers();
+  ASSERT_EQ(numbers.size(), 4u) << "level 1's four sections";
+  int whole = 0;
+  for (const engine::TextMesh* number : numbers) whole += inView(*number) && !crossesASide(*number) && number->color.a > 0.85f;
+  EXPECT_GE(whole, 3);
+
+  RunWithoutChasers({{0, -7}, {8, 3}, {-8, 13}, {8, 23}, {-8, 33}, {0, kLevel1TouchdownZ}});  // a fresh scene
+  findNumbers();
+  int cutFrames = 0;
+  for (int i = 0; i < 300; ++i) {
+    StepFrames(1);
+    for (const engine::TextMesh* number : numbers) cutFrames += inView(*number) && crossesASide(*number) && number->color.a > 0.05f;
+  }
+  EXPECT_EQ(cutFrames, 0) << "number-frames cut off at a side";
 }
 
 // When the chaser leaves the group the framing eases back to the runner alone: no frame moves
