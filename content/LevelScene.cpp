@@ -86,7 +86,8 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   const BossObjects boss = BuildBoss(scene, tuning.Child("boss"), tuning.Child("characters").Child("boss"),
                                      field.farTouchdown->transform().Position());
   BuildBallScaler(scene, tuning.Child("finalHit"), *runner.root);
-  CameraRig cameras = BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, *boss.cameraTarget);
+  CameraRig cameras =
+      BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, *boss.cameraTarget, FarZoneCentreZ(level));
   boss.boss->bossCamera = cameras.boss;
   ShakeCameraWithRunner(runner, *cameras.action, tuning.Child("runner"));
   // The chase: its framing takes the action camera with its shake, and the chasers stand on the turf.

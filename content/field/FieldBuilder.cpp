@@ -1,5 +1,6 @@
 #include "content/field/FieldBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/field/FieldShapes.h"
@@ -112,6 +113,11 @@ engine::GameObject* MakeFlat(engine::Scene& scene, const char* name, engine::Tra
 }
 
 }  // namespace
+
+float FarZoneCentreZ(int level) {
+  const int sections = std::clamp(2 * level + 2, 1, kMostSections);  // as EnvPlayground::FixTransforms lays it out
+  return kStartLineZ + kSection * static_cast<float>(sections) + kTouchdownDepth / 2.0f;
+}
 
 FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning& tiles) {
   const int groundLayer = RequireLayer(scene, "Ground", field);

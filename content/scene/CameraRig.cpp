@@ -44,7 +44,7 @@ engine::VirtualCamera* MakeVirtualCamera(engine::Scene& scene, const Tuning& tun
 }  // namespace
 
 CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Transform& runner,
-                         engine::Transform& bossPelvis) {
+                         engine::Transform& bossPelvis, float touchdownZ) {
   engine::GameObject* main = scene.CreateObject("Main Camera");
   main->tag = "MainCamera";
   auto* lens = main->AddComponent<engine::Camera>();
@@ -61,7 +61,11 @@ CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Tr
   rig.pathAnchor->transform().localPosition = follow->FollowTargetPos + follow->offset;
 
   engine::Transform& anchor = rig.pathAnchor->transform();
-  rig.path = MakeVirtualCamera(scene, cameras.Child("path"), "PathCamera", &anchor, &anchor);
+  const Tuning pathTuning = cameras.Child("path");
+  rig.path = MakeVirtualCamera(scene, pathTuning, "PathCamera", &anchor, &anchor);
+  if (pathTuning.Has("followBeforeTouchdown")) {
+    rig.path->FollowStage()->followMax.z = touchdownZ - pathTuning.Float("followBeforeTouchdown", -100.0f, 100.0f);
+  }
   rig.action = MakeVirtualCamera(scene, cameras.Child("action"), "ActionCamera", &runner, &runner);
   rig.event = MakeVirtualCamera(scene, cameras.Child("event"), "EventCamera", &runner, &runner);
   rig.win = MakeVirtualCamera(scene, cameras.Child("win"), "WinCamera", &runner, &runner);
