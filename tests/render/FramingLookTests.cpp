@@ -107,6 +107,11 @@ TEST_P(FramingTest, TheFarZoneComesIntoViewAsTheRouteGetsThere) {
   EXPECT_TRUE(OnScreen(Screen({0.0f, kSurface, kLevel1TouchdownZ}))) << "the finger's point";
   EXPECT_TRUE(OnScreen(Screen({0.0f, kSurface, kLevel1FarEndZ - 1.0f}))) << "the back of the zone";
   EXPECT_LE(ShareOffTheField(kLevel1FarEndZ), 0.2f);
+
+  // A finger held at the top of the screen points past the field: the view stays over it.
+  for (int i = 0; i < 180; ++i) FingerAt(engine::TouchPhase::Moved, 0.0f, 150.0f);
+  EXPECT_TRUE(OnScreen(Screen({0.0f, kSurface, kLevel1TouchdownZ - 8.0f}))) << "the zone's front";
+  EXPECT_LE(ShareOffTheField(kLevel1FarEndZ), 0.2f);
 }
 
 // While a chaser is framed with him, the camera pulls back and up but narrows its lens: the
