@@ -4,19 +4,20 @@
 #include <malloc.h>
 #endif
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <random>
 #include <thread>
 
 #include "app/DataFolder.h"
+#include "app/DisplayCheck.h"
 #include "app/EventStream.h"
 #include "app/GlWindow.h"
+#include "app/OutputCheck.h"
 #include "app/PngImage.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdlRumble.h"
+#include "app/StopSignals.h"
 #include "app/TouchRecorder.h"
 #include "app/UserFile.h"
 #include "content/LevelScene.h"
@@ -40,24 +41,6 @@ constexpr auto kShortestWindowedFrame = std::chrono::microseconds(4167);  // 240
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<bool> gStopRequested{false};
-extern "C" void RequestStop(int /*signal*/) { gStopRequested = true; }
-
-// Routes SIGINT and SIGTERM to gStopRequested while a run lasts.
-struct SignalGuard {
-  SignalGuard() {
-    gStopRequested = false;
-    previousInterrupt = std::signal(SIGINT, RequestStop);
-    previousTerminate = std::signal(SIGTERM, RequestStop);
-  }
-  ~SignalGuard() {
-    std::signal(SIGINT, previousInterrupt);
-    std::signal(SIGTERM, previousTerminate);
-  }
-  void (*previousInterrupt)(int);
-  void (*previousTerminate)(int);
-};
-
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -67,11 +50,7 @@ double MillisecondsSince(Clock::time_point start) {
 App::App(AppOptions options, AppHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {
   if (!hooks_.registerScenes) hooks_.registerScenes = content::RegisterScenes;
   if (!hooks_.writeEvent) {
-    hooks_.writeEvent = [](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);  // a reader of the pipe sees each event as it happens
-    };
+    hooks_.writeEvent = [this](std::string_view line) { stdoutEvents_.Write(line); };
   }
   if (!hooks_.writeError) {
     hooks_.writeError = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
@@ -97,12 +76,12 @@ int App::Run() {
   // The runtime comes first: reading the inputs fills its preferences, seed and tuning.
   runtime_ = std::make_unique<engine::Runtime>();
   driver_ = std::make_unique<engine::FrameDriver>(*runtime_);
+  const StopSignals signals;  // Ctrl-C and kill end the run as tidily as closing the window
   if (auto status = ReadInputs()) return *status;
   if (auto status = StartPlatform()) return *status;
   StartGame();
-  const SignalGuard signals;  // Ctrl-C and kill end the run as tidily as closing the window
   int status = kExitDone;
-  while (!gStopRequested && (!options_.frames || frames_ < *options_.frames)) {
+  while (!StopSignals::Requested() && (!options_.frames || frames_ < *options_.frames)) {
     if (!PumpEvents()) break;  // the window was closed
     if (paused_) {
       std::this_thread::sleep_for(kPausedPoll);
@@ -118,6 +97,11 @@ int App::Run() {
     renderMs_ = 0.0;
     driver_->StepFrame(delta, std::move(input->touches), input->mouse);
     ++frames_;
+    if (const auto& broken = stdoutEvents_.Broken()) {  // every later event would be lost
+      hooks_.writeError("endzone: --events: " + *broken + "; the run ends");
+      status = kExitStartupFailed;
+      break;
+    }
     const double frameMs = MillisecondsSince(start);
     stats_.AddFrame(frameMs - renderMs_, renderMs_);
     // The frame's own work, finished, without the wait for the display.
@@ -188,6 +172,7 @@ std::optional<int> App::ReadInputs() {
   }
 
   std::filesystem::path folder = options_.prefsFolder.value_or(DefaultDataFolder());
+  if (const auto clash = CheckOutputsAreNotInputs(options_, folder); clash.HasError()) return refuse(clash.GetError().message);
   const engine::Result<> made = folder.empty() ? engine::Error{"no user data folder"} : EnsureFolder(folder);
   if (made.HasError()) {
     if (options_.prefsFolder) return refuse("endzone: --prefs " + made.GetError().message);
@@ -233,6 +218,12 @@ std::optional<int> App::StartPlatform() {
   // Headless pictures never need a display, whatever the environment says.
   if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
 
+  if (!options_.headless) {
+    if (const auto missing = MissingDisplay()) {
+      hooks_.writeError(*missing);
+      return kExitStartupFailed;
+    }
+  }
   GlWindow::Settings settings;
   settings.width = options_.size.width;
   settings.height = options_.size.height;
@@ -338,7 +329,7 @@ void App::UpdatePause() {
 
 void App::SyncScreen() {
   if (window_ && !options_.headless) {
-    const engine::Vec2 drawable = window_->DrawableSize();
+    const engine::Vec2 drawable = glm::min(window_->DrawableSize(), engine::Vec2(static_cast<float>(kLargestScreenSide)));
     runtime_->screen = {static_cast<int>(drawable.x), static_cast<int>(drawable.y)};
     input_.SetSurface(drawable, window_->WindowSize());
   } else {

@@ -10,6 +10,7 @@
 #include "app/AutoRenderScale.h"
 #include "app/FrameStats.h"
 #include "app/SdlTouchInput.h"
+#include "app/StdoutLines.h"
 #include "app/TouchScript.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Runtime.h"
@@ -28,7 +29,7 @@ class TouchRecorder;
 /// Exit statuses of a run.
 enum ExitStatus : int {
   kExitDone = 0,
-  kExitStartupFailed = 1,  // no GPU driver, no font, nowhere to write the screenshot
+  kExitStartupFailed = 1,  // no GPU driver, no font, nowhere to write the screenshot or the events
   kExitBadInput = 2,       // flags, script, content or prefs folder refused at the start
   kExitScriptFailed = 3,   // a script step timed out or found no target
 };
@@ -37,7 +38,8 @@ enum ExitStatus : int {
 struct AppHooks {
   /// Registers the scenes; build index 0 is loaded first. Default: the game's own.
   std::function<void(engine::SceneManager&)> registerScenes;
-  /// Receives each --events line without its newline. Default: stdout, flushed per line.
+  /// Receives each --events line without its newline. Default: stdout, flushed per line; a
+  /// failed write there ends the run (status 1).
   std::function<void(std::string_view)> writeEvent;
   /// Receives each line meant for the user on stderr (errors, --stats). Default: stderr.
   std::function<void(std::string_view)> writeError;
@@ -101,6 +103,7 @@ class App {
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<engine::FrameDriver> driver_;
   std::unique_ptr<EventStream> events_;
+  StdoutLines stdoutEvents_;  // where the default writeEvent puts the lines
   std::optional<TouchScript> scriptSteps_;  // read at start-up, played once the game runs
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<TouchRecorder> recorder_;  // with --record

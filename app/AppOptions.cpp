@@ -10,7 +10,6 @@
 namespace app {
 namespace {
 
-constexpr int kMaximumScreenSide = 8192;  // pixels; larger targets exceed what GLES 3 guarantees
 constexpr int kLevelCount = 3;            // the saved level cycles 1, 2, 3
 
 constexpr std::string_view kUsage =
@@ -67,7 +66,7 @@ std::optional<ScreenSize> ParseSize(std::string_view text) {
   const auto width = ParseWhole<int>(text.substr(0, cross));
   const auto height = ParseWhole<int>(text.substr(cross + 1));
   if (!width || !height) return std::nullopt;
-  if (*width < 1 || *height < 1 || *width > kMaximumScreenSide || *height > kMaximumScreenSide) return std::nullopt;
+  if (*width < 1 || *height < 1 || *width > kLargestScreenSide || *height > kLargestScreenSide) return std::nullopt;
   return ScreenSize{*width, *height};
 }
 

@@ -11,6 +11,12 @@
 
 namespace app {
 
+/// Largest side of the screen the game draws, in pixels: the most --size takes, and where a
+/// window's drawable is cut down to (a drawable of 32767 x 32767 crashed the GL driver; larger
+/// ones exceed what GLES 3 guarantees anyway). A window larger still shows the frame in its
+/// lower-left corner.
+inline constexpr int kLargestScreenSide = 8192;
+
 /// Screen size in pixels.
 struct ScreenSize {
   int width = 390;

@@ -172,6 +172,8 @@ engine::Touch ScriptPlayer::Record(engine::TouchPhase phase, engine::Vec2 positi
   engine::Touch touch;
   touch.fingerId = 0;
   touch.phase = phase;
+  // What the game gets is what --record writes down: it must read back as a script's touch.
+  position = ClampToScriptRange(position);
   touch.position = position;
   const bool continuing = fingerDown_ && phase != engine::TouchPhase::Began;
   touch.deltaPosition = continuing ? position - fingerPosition_ : engine::Vec2(0.0f);

@@ -29,6 +29,8 @@ class TouchRecorder {
  private:
   // A wait that lets `frames` frames pass untouched before the next step's frame.
   nlohmann::json WaitStep(int frames) const;
+  // Appends the waits for the untouched frames since the last touch.
+  void AddWaits(std::vector<nlohmann::json>& steps) const;
 
   double frameSeconds_;
   std::vector<nlohmann::json> steps_;

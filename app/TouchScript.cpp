@@ -1,8 +1,9 @@
 #include "app/TouchScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <utility>
 
 #include "content/ScriptTargets.h"
@@ -20,9 +21,7 @@ using Problem = std::string;
 
 constexpr std::string_view kStepKinds[] = {"wait", "waitFor", "draw", "swipe", "tap", "touch"};
 
-// Screen points and field points become floats; this bound (pixels or world units) lies far
-// beyond any screen or field and keeps them, and the sums made of them, finite.
-constexpr double kLargestCoordinate = 1e5;
+constexpr double kLargestCoordinate = kLargestScriptCoordinate;
 
 std::optional<double> FiniteNumber(const Json& value) {
   if (!value.is_number()) return std::nullopt;
@@ -51,7 +50,7 @@ const std::string kCoordinateRange = "each from -" + engine::NumberForMessage(kL
 
 // Reads an optional number key within [minimum, maximum]; `minimum` is exclusive when `aboveMinimum`.
 Problem ReadNumber(const Json& step, const char* key, double minimum, bool aboveMinimum, double& out,
-                   double maximum = std::numeric_limits<double>::max()) {
+                   double maximum = kLongestScriptSeconds) {
   if (!step.contains(key)) return {};
   const auto number = FiniteNumber(step[key]);
   const bool ok = number && (aboveMinimum ? *number > minimum : *number >= minimum) && *number <= maximum;
@@ -60,7 +59,7 @@ Problem ReadNumber(const Json& step, const char* key, double minimum, bool above
     Problem problem = "\"";
     problem.append(key).append("\" must be a number ").append(aboveMinimum ? "above " : "of at least ");
     problem.append(engine::NumberForMessage(minimum));
-    if (maximum < std::numeric_limits<double>::max()) problem.append(" and at most ").append(engine::NumberForMessage(maximum));
+    problem.append(" and at most ").append(engine::NumberForMessage(maximum));
     return problem;
   }
   out = *number;
@@ -74,11 +73,44 @@ Problem ReadPixel(const Json& value, std::optional<engine::Vec2>& out) {
   return {};
 }
 
+// Edits (insertions, deletions, changes of one byte) between `a` and `b`, letter case aside.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  const auto same = [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); };
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+template <typename Names>
+Problem UnknownKey(std::string_view key, const Names& known) {
+  std::string_view nearest;
+  std::size_t best = 0;
+  // Keys longer than any known one by far are not typos: no need to measure them all.
+  const std::string_view measured = key.substr(0, 64);
+  for (std::string_view name : known) {
+    const std::size_t distance = EditDistance(measured, name);
+    if (nearest.empty() || distance < best) {
+      nearest = name;
+      best = distance;
+    }
+  }
+  return "unknown key " + engine::QuoteForMessage(key) + " (the nearest known key is " + engine::QuoteForMessage(nearest) + ")";
+}
+
 Problem OnlyKeys(const Json& step, std::initializer_list<std::string_view> allowed) {
   for (const auto& [key, value] : step.items()) {
     bool known = false;
     for (std::string_view name : allowed) known = known || key == name;
-    if (!known) return "unknown key " + engine::QuoteForMessage(key);
+    if (!known) return UnknownKey(key, allowed);
   }
   return {};
 }
@@ -87,7 +119,9 @@ Problem ParseWait(const Json& step, ScriptStep& out) {
   WaitStep wait;
   if (auto problem = OnlyKeys(step, {"wait"}); !problem.empty()) return problem;
   const auto seconds = FiniteNumber(step["wait"]);
-  if (!seconds || *seconds < 0.0) return "\"wait\" must be a number of seconds of at least 0";
+  if (!seconds || *seconds < 0.0 || *seconds > kLongestScriptSeconds) {
+    return "\"wait\" must be a number of seconds of at least 0 and at most " + engine::NumberForMessage(kLongestScriptSeconds);
+  }
   wait.seconds = *seconds;
   out = wait;
   return {};
@@ -214,7 +248,11 @@ Problem ParseStep(const Json& step, ScriptStep& out) {
     }
     kind = name;
   }
-  if (kind.empty()) return "a step needs one of \"wait\", \"waitFor\", \"draw\", \"swipe\", \"tap\" or \"touch\"";
+  if (kind.empty()) {
+    Problem problem = "a step needs one of \"wait\", \"waitFor\", \"draw\", \"swipe\", \"tap\" or \"touch\"";
+    if (!step.empty()) problem += ": " + UnknownKey(step.begin().key(), kStepKinds);
+    return problem;
+  }
   if (kind == "wait") return ParseWait(step, out);
   if (kind == "waitFor") return ParseWaitFor(step, out);
   if (kind == "draw") return ParseDraw(step, out);
@@ -224,6 +262,15 @@ Problem ParseStep(const Json& step, ScriptStep& out) {
 }
 
 }  // namespace
+
+engine::Vec2 ClampToScriptRange(engine::Vec2 pixel) {
+  const auto clamp = [](float value) {
+    if (std::isnan(value)) return 0.0f;
+    const auto largest = static_cast<float>(kLargestScriptCoordinate);
+    return std::clamp(value, -largest, largest);
+  };
+  return {clamp(pixel.x), clamp(pixel.y)};
+}
 
 std::string_view StepKindName(const ScriptStep& step) {
   return kStepKinds[step.index()];

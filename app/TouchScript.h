@@ -16,6 +16,17 @@ namespace app {
 // A touch script is a list of steps run in order, each a sequence of frames of finger 0.
 // Screen positions are pixels with the origin bottom-left and y up, as in touch records.
 
+/// Largest screen or field coordinate a script holds, in pixels or world units: far beyond any
+/// screen or field, and small enough that floats and the sums made of them stay finite.
+inline constexpr double kLargestScriptCoordinate = 1e5;
+/// Longest wait, timeout or stroke a script holds, in seconds (a day).
+inline constexpr double kLongestScriptSeconds = 86400.0;
+
+/// `pixel` brought within ±kLargestScriptCoordinate on each axis (a point behind the camera
+/// projects millions of pixels away; not a number goes to 0), so every touch a script makes can
+/// be written down as one again.
+engine::Vec2 ClampToScriptRange(engine::Vec2 pixel);
+
 /// `{"wait": S}`: S seconds of real time with no touch.
 struct WaitStep {
   double seconds = 0.0;

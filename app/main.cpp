@@ -5,8 +5,10 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/StandardStreams.h"
 
 int main(int argc, char** argv) {
+  const app::ClosedStreams closed = app::OpenClosedStandardStreams();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = app::ParseArguments(arguments);
   if (parsed.HasError()) {
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(app::UsageText().data(), stdout);
     return app::kExitDone;
+  }
+  if (options.events && closed.output) {
+    std::fputs("endzone: --events: standard output is closed\n", stderr);
+    return app::kExitStartupFailed;
   }
   return app::RunApp(options);
 }

@@ -97,6 +97,21 @@ class TimedDriver {
   FrameCost current_;
 };
 
+/// The built-in tuning with every chaser blind on the left sideline: every route up the middle
+/// scores.
+inline nlohmann::json ChasersOnTheSideline() {
+  nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
+  const float sideline = -tuning["field"]["width"].get<float>() / 2.0f;
+  for (auto& roster : tuning["chase"]["levels"]) {
+    for (auto& chaser : roster) {
+      chaser["at"][0] = sideline;
+      chaser["SightRange"] = 0.5;
+      chaser["randomPlacementCubeSize"] = 0.0;
+    }
+  }
+  return tuning;
+}
+
 /// The real level scene of `level` in a headless runtime with a memory preference store, a fixed
 /// seed and a log of the game's event names. `tuning`, when given, replaces the built-in file.
 class Level {
@@ -145,6 +160,15 @@ class Level {
       Step({Finger(engine::TouchPhase::Moved, ScreenOf(points[i].x, points[i].y))});
     }
     Step({Finger(engine::TouchPhase::Ended, ScreenOf(points.back().x, points.back().y))});
+  }
+  /// A route from where the runner stands straight up the field into the touchdown zone.
+  void StrokeStraightToTheZone() {
+    const engine::Vec3 from = *content::FindScriptTarget(scene(), "runner");
+    const engine::Vec3 zone = *content::FindScriptTarget(scene(), "touchdown");
+    std::vector<engine::Vec2> route;
+    for (float z = from.z; z < zone.z; z += 1.0f) route.push_back({from.x, z});
+    route.push_back({from.x, zone.z});
+    Stroke(route);
   }
   void Tap() {
     const engine::Vec2 centre{195.0f, 422.0f};
@@ -216,21 +240,24 @@ inline void PrintStages(const std::vector<FrameCost>& frames) {
   std::printf("\n");
 }
 
-/// The frames that performed a reload (`reloads`) and the new scenes' first frames (`next`):
-/// whole frame and its load at the median and worst, against the 20 ms goal.
+/// The frames that performed a reload (`reloads`) and the new scenes' first frames (`next`, one
+/// for each): each and the two together at the median and worst, against the goal of both
+/// within one 60 Hz frame.
 inline void PrintReloads(const char* title, const std::vector<FrameCost>& reloads, const std::vector<FrameCost>& next) {
-  std::vector<double> whole, load, first;
-  for (const FrameCost& f : reloads) {
-    whole.push_back(f.total);
-    load.push_back(f.stage[static_cast<std::size_t>(engine::FrameStage::EndOfFrame)]);
+  std::vector<double> whole, load, first, together;
+  for (std::size_t i = 0; i < reloads.size(); ++i) {
+    whole.push_back(reloads[i].total);
+    load.push_back(reloads[i].stage[static_cast<std::size_t>(engine::FrameStage::EndOfFrame)]);
+    if (i < next.size()) together.push_back(reloads[i].total + next[i].total);
   }
   for (const FrameCost& f : next) first.push_back(f.total);
-  const Summary w = Summarise(whole), l = Summarise(load), n = Summarise(first);
+  const Summary w = Summarise(whole), l = Summarise(load), n = Summarise(first), t = Summarise(together);
   std::printf("%s: %zu reloads\n", title, whole.size());
-  std::printf("  %-32s p50 %7.2f  max %7.2f ms   (goal p50 <= 20 ms: %s)\n", "the frame performing it", w.p50, w.max,
-              w.p50 <= 20.0 ? "met" : "MISSED");
+  std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "the frame performing it", w.p50, w.max);
   std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "of it, the load (end of frame)", l.p50, l.max);
   std::printf("  %-32s p50 %7.2f  max %7.2f ms\n", "the new scene's first frame", n.p50, n.max);
+  std::printf("  %-32s p50 %7.2f  max %7.2f ms   (goal p50 <= 16.7 ms: %s)\n", "the two together", t.p50, t.max,
+              t.p50 <= 16.7 ? "met" : "MISSED");
 }
 
 }  // namespace sim_bench

@@ -17,6 +17,16 @@
 //   automatic scale's lastScale, lowestScale and changes, and cores (the CPUs the run may use).
 //   Goals: frameP50 within 16.7 ms with the automatic scale held to 2 cores (run this benchmark
 //   under `taskset -c 0,1`), peakMiB at most 130.
+// - BM_Overdraw: fragments written per screen pixel (the renderer's overdraw pass: each draw's
+//   fragments added up into a counter target) in the game's four views of level 3 at 390 x 844,
+//   as a straight route up the middle plays through with the chasers kept out of the way: route
+//   (the path camera as the level opens), action (behind the runner, 1.5 s into the run), boss
+//   (the final hit's camera as the tap window opens) and postLevel (the tiles, 1 s after the boss
+//   comes to rest). Goal: at most 1.5 in each. It does not depend on this machine's renderer: a
+//   phone's GPU pays for each of those fragments. With ENDZONE_BENCH_SHOTS=DIR it also writes
+//   each view as drawn to DIR/overdraw_VIEW.png, and its counts (ten a step of grey) to
+//   DIR/overdraw_VIEW_count.png.
+// Every figure with a goal has a counter NAMEGoal beside it.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
@@ -35,6 +45,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/PngImage.h"
 #include "content/LevelScene.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/FrameDriver.h"
@@ -47,6 +58,7 @@
 #include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "OffscreenGl.h"
+#include "bench/SimFrameTiming.h"
 
 namespace {
 
@@ -164,6 +176,7 @@ void BM_LevelVsBoxes(benchmark::State& state) {
   state.counters["boxesP50"] = boxesMs;
   state.counters["levelP50"] = levelMs;
   state.counters["ratio"] = levelMs / boxesMs;
+  state.counters["ratioGoal"] = width <= 390 ? 1.5 : 2.0;
   state.counters["drawCalls"] = Gl().renderer->LastFrameCounts().drawCalls;
 }
 BENCHMARK(BM_LevelVsBoxes)
@@ -264,6 +277,8 @@ void RunGame(benchmark::State& state, const std::string& flags) {
   for (const char* name : {"frameP50", "frameP99", "renderP50", "peakMiB", "lastScale", "lowestScale", "changes"}) {
     if (figures.values.contains(name)) state.counters[name] = figures.values[name];
   }
+  state.counters["frameP50Goal"] = 16.7;
+  state.counters["peakMiBGoal"] = 130;
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) state.counters["cores"] = CPU_COUNT(&cpus);
@@ -274,6 +289,71 @@ BENCHMARK(BM_GameAuto)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_GameFullScale(benchmark::State& state) { RunGame(state, "--size 1080x2400 --frames 600"); }
 BENCHMARK(BM_GameFullScale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- Overdraw -----------------------------------------------------------------------------------
+
+/// Writes `rgba` (top row first) as a PNG; `countScale` above 1 shows the red channel's counts as
+/// grey, that much brighter per count.
+void WritePng(const std::string& path, std::vector<std::uint8_t> rgba, const engine::GlRenderTarget& target,
+              int countScale) {
+  if (countScale > 1) {
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+      const auto grey = static_cast<std::uint8_t>(std::min(255, rgba[i] * countScale));
+      rgba[i] = rgba[i + 1] = rgba[i + 2] = grey;
+      rgba[i + 3] = 255;
+    }
+  }
+  const std::string png = app::EncodePng(rgba, target.Width(), target.Height());
+  if (FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), file);
+    std::fclose(file);
+  }
+}
+
+void BM_Overdraw(benchmark::State& state) {
+  if (!Gl().ok) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  engine::GlRenderTarget target;
+  target.Resize(390, 844);
+  const nlohmann::json tuning = sim_bench::ChasersOnTheSideline();
+  std::map<std::string, double> perPixel;
+  std::string failed;
+  for (auto _ : state) {
+    sim_bench::Level level(kLevel, 2000, &tuning);
+    auto current = level.runtime.MakeCurrent();
+    const char* shots = std::getenv("ENDZONE_BENCH_SHOTS");
+    const auto count = [&](const char* view) {
+      if (shots) {
+        Gl().renderer->Render(level.scene(), target);
+        WritePng(std::string(shots) + "/overdraw_" + view + ".png", target.ReadPixels(), target, 1);
+      }
+      perPixel[view] = Gl().renderer->CountFragments(level.scene(), target);
+      if (shots) WritePng(std::string(shots) + "/overdraw_" + view + "_count.png", target.ReadPixels(), target, 25);
+    };
+    level.StepFrames(30);
+    count("route");
+    level.StrokeStraightToTheZone();
+    if (!level.StepUntil("RunStart", 60 * 5)) failed = "the route was not run";
+    level.StepFrames(90);
+    count("action");
+    if (failed.empty() && !level.StepUntil("FinalHitWindow", 60 * 40)) failed = "no touchdown";
+    level.StepFrames(30);
+    count("boss");
+    level.Tap();
+    if (failed.empty() && !level.StepUntil("BossRest", 60 * 20)) failed = "the boss did not come to rest";
+    level.StepFrames(60);
+    count("postLevel");
+  }
+  if (!failed.empty()) {
+    state.SkipWithError(failed.c_str());
+    return;
+  }
+  for (const auto& [view, fragments] : perPixel) state.counters[view] = fragments;
+  state.counters["goal"] = 1.5;
+}
+BENCHMARK(BM_Overdraw)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 //   chase the level can have;
 // - "as tuned": the level's own sight ranges; the chasers join as he runs into their sight.
 // The frame that performs the reload after the catch is timed too. Goals: the frame at most 1 ms
-// at the 99th percentile, the reload at most 20 ms.
+// at the 99th percentile; the reload and the new scene's first frame together within 16.7 ms.
 //
 //   chase_bench [runs]      (seeded runs per case; 30 by default)
 #include <algorithm>

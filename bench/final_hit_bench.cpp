@@ -9,7 +9,8 @@
 //   and after a missed tap (the boss's tackle, the runner thrown as a ragdoll, then the reload).
 // The chasers stand blind on the left sideline (as the level play-throughs set them), so every
 // route up the middle scores; they are let go at the touchdown in any case and only watch.
-// Goals: the flight's frame at most 1 ms at the 99th percentile, a reload at most 20 ms.
+// Goals: the flight's frame at most 1 ms at the 99th percentile, a reload and the new scene's first
+// frame together within 16.7 ms.
 //
 //   final_hit_bench [runs]      (seeded attempts per case; 10 by default)
 #include <algorithm>
@@ -29,20 +30,6 @@ namespace {
 using sim_bench::FrameCost;
 
 constexpr int kLevel = 3;
-
-/// The built-in tuning with every chaser blind on the left sideline.
-nlohmann::json ChasersOnTheSideline() {
-  nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
-  const float sideline = -tuning["field"]["width"].get<float>() / 2.0f;
-  for (auto& roster : tuning["chase"]["levels"]) {
-    for (auto& chaser : roster) {
-      chaser["at"][0] = sideline;
-      chaser["SightRange"] = 0.5;
-      chaser["randomPlacementCubeSize"] = 0.0;
-    }
-  }
-  return tuning;
-}
 
 struct Bodies {
   int dynamic = 0, kinematic = 0;
@@ -91,12 +78,7 @@ void TimeTheReload(sim_bench::Level& level, Attempt& out, unsigned seed) {
 void Play(const nlohmann::json& tuning, unsigned seed, int balls, bool tap, Attempt& out) {
   sim_bench::Level level(kLevel, seed, &tuning);
   level.StepFrames(30);
-  const engine::Vec3 from = *content::FindScriptTarget(level.scene(), "runner");
-  const engine::Vec3 zone = *content::FindScriptTarget(level.scene(), "touchdown");
-  std::vector<engine::Vec2> route;
-  for (float z = from.z; z < zone.z; z += 1.0f) route.push_back({from.x, z});
-  route.push_back({from.x, zone.z});
-  level.Stroke(route);
+  level.StrokeStraightToTheZone();
   if (!level.StepUntil("RunStart", 60 * 5)) Fail("the route was not run", seed);
   for (int b = 0; b < balls; ++b) BallScaler::Instance()->ScaleUp();  // as if collected on the way
   if (!level.StepUntil("FinalHitWindow", 60 * 40)) Fail("no touchdown", seed);
@@ -119,7 +101,7 @@ void Play(const nlohmann::json& tuning, unsigned seed, int balls, bool tap, Atte
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  const nlohmann::json tuning = ChasersOnTheSideline();
+  const nlohmann::json tuning = sim_bench::ChasersOnTheSideline();
   bool met = true;
   std::vector<FrameCost> winReloads, winNext;
   for (const int balls : {0, 7}) {

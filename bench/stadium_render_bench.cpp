@@ -11,14 +11,22 @@
 // that includes its vertex work). A second benchmark gives the simulation a crowd reaction adds
 // per frame while every row jumps.
 //
+// A third gives a reload's cost against the number of renderers in the scene: a scene of N
+// objects with a mesh renderer each (in rows of 30 under 4-row stands, as a crowd was once
+// built), loaded over itself, for N from 1,800 to 14,400: counters ms1800 ... ms14400 (the
+// median reload, the old scene's teardown and the new one's build) and worstDoubling, the
+// largest ratio of one N's reload to half that N's.
+//
 // Goals at 390 x 844 (also reported at 1080 x 2400): ratio <= 1.7, p99 <= 16.7 ms, drawCalls <= 150;
-// reactionMs <= 0.1. Run pinned to two cores and keep the best of three runs:
+// reactionMs <= 0.1; worstDoubling <= 2.2 (the reload linear in renderers). Each goal is also a
+// counter beside its figure (ratioGoal, ...). Run pinned to two cores and keep the best of three runs:
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/stadium_render_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,7 +175,10 @@ void BM_StadiumFrame(benchmark::State& state) {
   state.counters["p99"] = Percentile(stadiumMs, 0.99);
   state.counters["submitP50"] = Percentile(submitMs, 0.5);
   state.counters["ratio"] = Percentile(stadiumMs, 0.5) / Percentile(trivialMs, 0.5);
+  state.counters["ratioGoal"] = 1.7;
+  state.counters["p99Goal"] = 16.7;
   state.counters["drawCalls"] = counts.drawCalls;
+  state.counters["drawCallsGoal"] = 150;
   state.counters["meshes"] = counts.meshInstances;
 }
 BENCHMARK(BM_StadiumFrame)
@@ -213,8 +224,56 @@ void BM_CrowdReactionSimulation(benchmark::State& state) {
   state.counters["stillMs"] = still;
   state.counters["jumpingMs"] = jumping;
   state.counters["reactionMs"] = jumping - still;
+  state.counters["reactionMsGoal"] = 0.1;
 }
 BENCHMARK(BM_CrowdReactionSimulation)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// `renderers` objects with a mesh renderer each, 30 to a row, 4 rows to a stand.
+void BuildRenderers(engine::Scene& scene, int renderers) {
+  const auto mesh = engine::MakeBoxMesh();
+  const auto material = engine::Material::Toon("Box", {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.8f, 0.8f, 0.8f, 1});
+  engine::Transform* stand = nullptr;
+  engine::Transform* row = nullptr;
+  for (int i = 0; i < renderers; ++i) {
+    if (i % 120 == 0) stand = &scene.CreateObject("Stand")->transform();
+    if (i % 30 == 0) row = &scene.CreateObject("Row", stand)->transform();
+    engine::GameObject* piece = scene.CreateObject("Piece", row);
+    piece->transform().localPosition = {0.0f, 0.0f, static_cast<float>(i % 30)};
+    auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->material = material;
+  }
+}
+
+void BM_ReloadAgainstRenderers(benchmark::State& state) {
+  constexpr int kCounts[] = {1800, 3600, 7200, 14400};  // up to what a level held before its crowd became data
+  constexpr int kReloads = 7;
+  double ms[std::size(kCounts)] = {};
+  for (auto _ : state) {
+    for (std::size_t c = 0; c < std::size(kCounts); ++c) {
+      engine::Runtime runtime;
+      const int renderers = kCounts[c];
+      runtime.scenes.Register(0, "Renderers", [renderers](engine::Scene& scene) { BuildRenderers(scene, renderers); });
+      auto current = runtime.MakeCurrent();
+      runtime.scenes.LoadSceneNow(0);
+      std::vector<double> reloads;
+      for (int i = 0; i < kReloads; ++i) {
+        const auto start = Clock::now();
+        runtime.scenes.LoadSceneNow(0);
+        reloads.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+      ms[c] = Percentile(reloads, 0.5);
+    }
+  }
+  double worst = 0.0;
+  for (std::size_t c = 0; c < std::size(kCounts); ++c) {
+    state.counters["ms" + std::to_string(kCounts[c])] = ms[c];
+    if (c > 0) worst = std::max(worst, ms[c] / ms[c - 1]);
+  }
+  state.counters["worstDoubling"] = worst;
+  state.counters["worstDoublingGoal"] = 2.2;
+}
+BENCHMARK(BM_ReloadAgainstRenderers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // then one frame drawn and waited for with glFinish) and (c) a reload of the level. Then it runs
 // the real executable, as a person would time it: `endzone --headless --frames 1`, with and
 // without `--render`. Goals: 25 ms headless, 120 ms to the first drawn frame, 20 ms a reload.
+// Last, what the build bakes in (the font atlas, the sounds), timed as a start once paid for it.
 //
 //   startup_bench [runs]      (runs of the executable and of the reload; 7 by default)
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include "content/LevelScene.h"
 #include "content/ScriptTargets.h"
 #include "content/audio/GameSounds.h"
+#include "content/audio/SoundBank.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/gl/FontAtlas.h"
@@ -64,7 +66,7 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// The six clips, synthesised here so the level's build is timed without them.
+// The game's clips, made from the baked samples here so the level's build is timed without them.
 void MakeSounds() {
   for (std::string_view name : content::kGameSoundNames) (void)content::GameSoundClip(name);
 }
@@ -87,10 +89,20 @@ void HeadlessStart() {
   runtime.screen = {kWidth, kHeight};
   engine::FrameDriver driver(runtime);
   parts.Mark("runtime and frame driver");
-  StartGame(runtime, parts, "sounds synthesised");
+  StartGame(runtime, parts, "sounds (baked clips made)");
   driver.StepFrame(kFrameSeconds);
   parts.Mark("first frame stepped");
   parts.Print("(a) headless start to the first frame, in-process, first run", 25.0);
+}
+
+// What the build now does once, timed as a start used to pay for it.
+void BakedWork() {
+  const Clock::time_point atlasStart = Clock::now();
+  (void)engine::FontAtlas::Bake(engine::GlRendererSettings{}.fontFile);
+  const Clock::time_point soundsStart = Clock::now();
+  for (std::string_view name : content::kGameSoundNames) (void)content::SynthesiseGameSound(name);
+  std::printf("baked at build time: the font atlas %.1f ms, the sounds %.1f ms (one thread)\n",
+              Ms(atlasStart, soundsStart), Ms(soundsStart, Clock::now()));
 }
 
 // (b) and (c): a rendered start, then reloads of its level.
@@ -136,9 +148,8 @@ int RenderedStartAndReload(int runs) {
   const Clock::time_point atlasStart = Clock::now();
   (void)engine::FontAtlas::Load(engine::GlRendererSettings{}.fontFile);
   const double atlas = Ms(atlasStart, Clock::now());
-  std::printf("  of the renderer: font atlas %.1f ms, shaders and uploads %.1f ms\n", atlas,
+  std::printf("  of the renderer: font atlas (built in) %.1f ms, shaders and uploads %.1f ms\n", atlas,
               parts.items[1].second - atlas);
-
   std::vector<double> reloads, nextFrames;
   for (int run = 0; run < runs; ++run) {
     const Clock::time_point start = Clock::now();
@@ -218,5 +229,6 @@ int main(int argc, char** argv) {
   HeadlessStart();
   if (const int status = RenderedStartAndReload(runs)) return status;
   TimeTheExecutable(runs);
+  BakedWork();
   return 0;
 }

@@ -53,7 +53,9 @@ struct TuningFile {
 TuningFile& CurrentTuning() { return engine::Runtime::Current().Service<TuningFile>(); }
 
 void ApplyLayers(engine::Scene& scene, const Tuning& tuning) {
-  for (const auto& [name, number] : tuning.DistinctInts("layers", 0, engine::Scene::kLayerCount - 1)) {
+  // From 1: layer 0 is the scene's own "Default", where balls and triggers live and which meets
+  // everything; a runner, turf or border put there could never be caught, stood on or kept in.
+  for (const auto& [name, number] : tuning.DistinctInts("layers", 1, engine::Scene::kLayerCount - 1)) {
     scene.SetLayerName(number, name);
   }
 }
@@ -97,6 +99,8 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
                                      surfaceY, tuning.Child("field").Float("width"));
   BuildSightRings(scene, tuning.Child("field").Child("sightRings"), chase, surfaceY);
   HudObjects hud = BuildHud(scene, tuning.Child("ui"), level);
+  BuildImpactFeedback(scene, tuning.Child("boss").Child("impact"), *boss.boss, *hud.flash,
+                      {cameras.boss, cameras.postLevel});
 
   auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();
   validity->groundHighlightsParent = field.highlightsParent;

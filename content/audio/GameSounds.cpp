@@ -1,10 +1,6 @@
 #include "content/audio/GameSounds.h"
 
-#include <array>
 #include <cmath>
-#include <map>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "content/audio/SynthKit.h"
@@ -200,42 +196,95 @@ std::vector<float> Crowd() {
   return out;
 }
 
-std::vector<float> Synthesise(std::string_view name) {
+std::vector<float> Hit() {
+  constexpr float kLength = 0.5f;
+  std::vector<float> out(static_cast<std::size_t>(SampleCount(kLength)));
+  Noise noise(0xB055u);
+  LowPass thud(900.0f), slap(4200.0f);
+  Oscillator body;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = SecondsAt(static_cast<int>(i));
+    // A deep drop in pitch under a sharp slap of leather on pads.
+    const float hertz = 48.0f + 110.0f * std::exp(-t / 0.04f);
+    const float low = body.Next(hertz) * Strike(t, 0.0f, 0.002f, 0.16f);
+    const float white = noise.Next();
+    const float dull = thud.Process(white);
+    const float crack = (slap.Process(white) - dull) * Strike(t, 0.0f, 0.001f, 0.025f);
+    const float rumble = dull * Strike(t, 0.0f, 0.003f, 0.09f);
+    out[i] = 1.2f * low + 0.9f * crack + 0.8f * rumble;
+  }
+  Normalize(out, kPeak);
+  FadeEdges(out, kEdgeFade);
+  return out;
+}
+
+std::vector<float> TileTick() {
+  constexpr float kLength = 0.09f;
+  std::vector<float> out(static_cast<std::size_t>(SampleCount(kLength)));
+  Oscillator tone, overtone;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = SecondsAt(static_cast<int>(i));
+    // A short, bright wooden tick: two inharmonic partials that die at once.
+    out[i] = (tone.Next(1480.0f) + 0.45f * overtone.Next(3920.0f)) * Strike(t, 0.0f, 0.001f, 0.018f);
+  }
+  // Faded first: the tick peaks within the first few milliseconds, where the edge ramp lies.
+  FadeEdges(out, kEdgeFade);
+  Normalize(out, 0.6f);
+  return out;
+}
+
+std::vector<float> Coins() {
+  constexpr float kLength = 0.9f;
+  std::vector<float> out(static_cast<std::size_t>(SampleCount(kLength)));
+  Noise noise(0xC01Du);
+  // A handful of coins landing one after another, each a bell-like ping with a shimmer.
+  for (int coin = 0; coin < 7; ++coin) {
+    const float start = 0.06f * static_cast<float>(coin) + noise.Range(0.0f, 0.025f);
+    const float hertz = noise.Range(2100.0f, 2900.0f);
+    Oscillator ping, shimmer;
+    for (std::size_t i = static_cast<std::size_t>(SampleCount(start)); i < out.size(); ++i) {
+      const float t = SecondsAt(static_cast<int>(i));
+      const float level = Strike(t, start, 0.001f, 0.12f);
+      if (t > start + 0.05f && level < 1e-3f) break;
+      out[i] += level * (ping.Next(hertz) + 0.5f * shimmer.Next(hertz * 2.76f));
+    }
+  }
+  Normalize(out, 0.7f);
+  FadeEdges(out, kEdgeFade);
+  return out;
+}
+
+std::vector<float> BallPickup() {
+  constexpr float kLength = 0.32f;
+  std::vector<float> out(static_cast<std::size_t>(SampleCount(kLength)));
+  Phasor tone;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = SecondsAt(static_cast<int>(i));
+    // Two quick rising notes, a fifth apart: something good was picked up.
+    const float hertz = t < 0.09f ? 880.0f : 1318.5f;
+    const float start = t < 0.09f ? 0.0f : 0.09f;
+    tone.Next(hertz);
+    out[i] = (tone.Sine() + 0.3f * (2.0f * tone.Sine() * tone.Cosine())) * Strike(t, start, 0.004f, 0.09f);
+  }
+  Normalize(out, 0.65f);
+  FadeEdges(out, kEdgeFade);
+  return out;
+}
+
+}  // namespace
+
+std::vector<float> SynthesiseGameSound(std::string_view name) {
   if (name == "Ambient") return Ambient();
   if (name == "FootSteps") return FootSteps();
   if (name == "Win") return Win();
   if (name == "Lose") return Lose();
   if (name == "SpeedUp") return SpeedUp();
   if (name == "Crowd") return Crowd();
+  if (name == "Hit") return Hit();
+  if (name == "TileTick") return TileTick();
+  if (name == "Coins") return Coins();
+  if (name == "BallPickup") return BallPickup();
   return {};
-}
-
-// Every clip at once, each on its own thread: they share nothing, and together they were most of
-// a headless start. The clips are made on the calling thread, where a warning has a log to go to.
-std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> SynthesiseAll() {
-  std::array<std::vector<float>, kGameSoundNames.size()> samples;
-  std::vector<std::thread> workers;
-  for (std::size_t i = 1; i < kGameSoundNames.size(); ++i) {
-    workers.emplace_back([&samples, i] { samples[i] = Synthesise(kGameSoundNames[i]); });
-  }
-  samples[0] = Synthesise(kGameSoundNames[0]);
-  for (std::thread& worker : workers) worker.join();
-  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;
-  for (std::size_t i = 0; i < kGameSoundNames.size(); ++i) {
-    const std::string name(kGameSoundNames[i]);
-    clips.emplace(name, engine::AudioClip::Create(name, std::move(samples[i]), kSampleRate));
-  }
-  return clips;
-}
-
-}  // namespace
-
-std::shared_ptr<const engine::AudioClip> GameSoundClip(std::string_view name) {
-  // Clips are immutable: one synthesis per run, shared by every level's manager and every
-  // runtime (a static's first use is thread-safe).
-  static const auto made = SynthesiseAll();
-  const auto it = made.find(name);
-  return it == made.end() ? nullptr : it->second;
 }
 
 }  // namespace content

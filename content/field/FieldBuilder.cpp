@@ -7,6 +7,7 @@
 #include "content/field/PostLevelTileTemplate.h"
 #include "content/field/TurfTexture.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ProceduralMeshes.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/TextMesh.h"
 #include "game/arena/EnvPlayground.h"
@@ -26,6 +27,7 @@ constexpr float kColliderDepth = 0.4f;  // below each ground piece's top
 
 // Heights above the turf, so the flat pieces stack in a fixed order.
 constexpr float kApronDrop = 0.02f;
+constexpr float kApronUnderEdges = 0.25f;  // how far the apron reaches under the field's edges
 constexpr float kZoneLift = 0.01f;
 constexpr float kStartLineLift = 0.015f;
 constexpr float kSectionHighlightLift = 0.025f;
@@ -141,9 +143,19 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
   const float apronFar = apron.Float("farZ");
   if (apronFar <= apronNear) throw TuningError(field.FileName() + ": key \"field.apron.farZ\" must lie beyond nearZ");
   const engine::Rgba apronColor = apron.Color("color");
-  MakeFlat(scene, "Apron", root, {0.0f, height, (apronNear + apronFar) / 2.0f},
-           {apron.Float("width", width, 1000.0f), apronFar - apronNear}, -kApronDrop,
-           ToonMaterial("Apron", apronColor, engine::Lerp(apronColor, {0.0f, 0.0f, 0.0f, 1.0f}, 0.2f)));
+  // With a hole where the turf and the zones lie over it (their edges overlapping it a little, so
+  // no seam shows): under them it would only ever cost the depth test of every pixel they cover.
+  const float apronZ = (apronNear + apronFar) / 2.0f;
+  const engine::Vec4 underTheField(-width / 2.0f + kApronUnderEdges, kStartLineZ - kTouchdownDepth - apronZ + kApronUnderEdges,
+                                   width / 2.0f - kApronUnderEdges,
+                                   kStartLineZ + fieldLength + kTouchdownDepth - apronZ - kApronUnderEdges);
+  auto apronMesh = std::make_shared<engine::Mesh>("Apron");
+  apronMesh->Append(*engine::MakePlaneMeshAround({apron.Float("width", width, 1000.0f), apronFar - apronNear}, underTheField),
+                    {0.0f, -kApronDrop, 0.0f});
+  engine::GameObject* apronObject = scene.CreateObject("Apron", root);
+  apronObject->transform().localPosition = {0.0f, height, apronZ};
+  AddRenderer(*apronObject, std::move(apronMesh),
+              ToonMaterial("Apron", apronColor, engine::Lerp(apronColor, {0.0f, 0.0f, 0.0f, 1.0f}, 0.2f)));
 
   // The turf: one textured plane, one section long at x scale 1.
   const Tuning turf = field.Child("turf");

@@ -7,15 +7,19 @@
 #include "content/anim/BossClips.h"
 #include "content/characters/HumanoidLookTuning.h"
 #include "content/characters/HumanoidRig.h"
+#include "engine/camera/CameraNoiseStage.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Ease.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/MessageText.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/finalhit/AiBoss.h"
 #include "game/finalhit/BallScaler.h"
+#include "game/finalhit/ImpactFeedback.h"
+#include "game/finalhit/TileLabelLane.h"
 #include "game/finalhit/TileRowCameraTarget.h"
 
 namespace content {
@@ -109,6 +113,8 @@ BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& lo
   cameraTarget->rowCentreX = standingPoint.x;  // the row lies straight on from the far zone
   cameraTarget->pullTowardsRow = boss.Float("cameraPullTowardsRow", 0.0, 1.0);
   cameraTarget->maxPull = boss.Float("cameraMaxPull", 0.0, 50.0);
+  cameraTarget->restShareTowardsBoss = boss.Float("cameraRestShareTowardsBoss", 0.0, 1.0);
+  cameraTarget->restMaxPull = boss.Float("cameraRestMaxPull", 0.0, 50.0);
   cameraTarget->transform().SetPosition(cameraTarget->Goal());
   built.cameraTarget = &cameraTarget->transform();
 
@@ -118,7 +124,38 @@ BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& lo
   ai.pelvis = rig.bones.pelvis->gameObject().GetComponent<engine::Rigidbody>();
   ai.hitPoint = built.hitPoint;
   for (engine::GameObject* piece : rig.clothing) ai._clothes.emplace_back(&piece->transform());
+  cameraTarget->boss = &ai;
+
+  const Tuning lane = boss.Child("numberLane");
+  auto* numbers = built.root->AddComponent<TileLabelLane>();
+  numbers->boss = &ai;
+  numbers->cameraTarget = cameraTarget;
+  numbers->rowCentreX = standingPoint.x;
+  numbers->laneOffset = lane.Float("offset", 0.0, 20.0);
+  numbers->edgeMargin = lane.Float("edgeMargin", 0.0, 20.0);
   return built;
+}
+
+ImpactFeedback& BuildImpactFeedback(engine::Scene& scene, const Tuning& impact, AiBoss& boss, engine::CanvasGroup& flash,
+                                    std::initializer_list<engine::VirtualCamera*> cameras) {
+  auto* feedback = scene.CreateObject("ImpactFeedback")->AddComponent<ImpactFeedback>();
+  feedback->boss = &boss;
+  feedback->flash = &flash;
+  feedback->flashAlpha = impact.Float("flashAlpha", 0.0, 1.0);
+  feedback->flashSeconds = impact.Float("flashSeconds", 0.01, 2.0);
+  feedback->shakeGain = impact.Float("shakeGain", 0.0, 10.0);
+  feedback->shakeSeconds = impact.Float("shakeSeconds", 0.01, 5.0);
+  const Tuning shake = impact.Child("shake");
+  for (engine::VirtualCamera* camera : cameras) {
+    if (!camera) continue;
+    auto* noise = camera->gameObject().AddComponent<engine::CameraNoiseStage>();
+    noise->positionAmplitude = shake.Vec3("position");
+    noise->rotationAmplitude = shake.Vec3("rotationDegrees");
+    noise->frequency = shake.Float("frequency", 0.01, 50.0);
+    noise->amplitudeGain = 0.0f;
+    feedback->shakes.emplace_back(noise);
+  }
+  return *feedback;
 }
 
 BallScaler& BuildBallScaler(engine::Scene& scene, const Tuning& finalHit, engine::GameObject& runner) {
@@ -126,7 +163,7 @@ BallScaler& BuildBallScaler(engine::Scene& scene, const Tuning& finalHit, engine
   if (!ball) throw TuningError(finalHit.FileName() + ": the runner carries no object named \"Ball\" for the final hit");
   const std::string easeName = finalHit.String("scaleUpType", 32);
   const std::optional<engine::Ease> ease = engine::EaseFromName(easeName);
-  if (!ease) throw TuningError(finalHit.FileName() + ": key \"finalHit.scaleUpType\" names no ease: \"" + easeName + "\"");
+  if (!ease) throw TuningError(finalHit.FileName() + ": key \"finalHit.scaleUpType\" names no ease: " + engine::QuoteForMessage(easeName));
 
   if (const auto* renderer = ball->gameObject().GetComponent<engine::MeshRenderer>(); renderer && renderer->mesh) {
     ball->gameObject().AddComponent<engine::SphereCollider>()->radius = Thickness(*renderer->mesh);

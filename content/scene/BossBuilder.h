@@ -1,10 +1,15 @@
 #pragma once
+#include <initializer_list>
+
 #include "content/Tuning.h"
 #include "engine/core/Scene.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/CanvasGroup.h"
 
 class AiBoss;
 class BallScaler;
+class ImpactFeedback;
 
 namespace content {
 
@@ -28,10 +33,18 @@ struct BossObjects {
 /// layer "Tiles". His parts do not meet one another (layer "Boss" against itself), so only the
 /// ground can tell him he has landed; under the tile row lies "BossLandingGround", an unseen slab
 /// on "Tiles" ("landingGround") that he slides on between the tiles. "BossCameraTarget" is the
-/// point his cameras should follow. His camera belongs to the camera rig: set AiBoss::bossCamera
+/// point his cameras should follow; it takes in the chosen tile's number at rest. His
+/// TileLabelLane keeps the tiles' numbers "numberLane.offset" beside his line. His camera belongs to the camera rig: set AiBoss::bossCamera
 /// once it is built. The level's layout moves him to his place
 /// at level start. Throws TuningError for a bad value or a layer missing from the scene's table.
 BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& look, engine::Vec3 standingPoint);
+
+/// The hit as the player feels it (ImpactFeedback): `flash` flashes to "flashAlpha" and fades
+/// over "flashSeconds"; each of `cameras` gets a silent shake ("shake": position, rotationDegrees,
+/// frequency) that the hit raises to "shakeGain" and lets die away over "shakeSeconds"; the
+/// sound "Hit". `impact` is the boss's "impact" node.
+ImpactFeedback& BuildImpactFeedback(engine::Scene& scene, const Tuning& impact, AiBoss& boss, engine::CanvasGroup& flash,
+                                    std::initializer_list<engine::VirtualCamera*> cameras);
 
 /// The carried ball's growth and flight: BallScaler on "BallScaler", its playerBall the object
 /// named "Ball" below `runner`, its ease "scaleUpType" of `finalHit`. The ball gets a solid

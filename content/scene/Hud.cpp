@@ -6,6 +6,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/DisableOnTouch.h"
+#include "game/finalhit/BallCounter.h"
 #include "game/finalhit/FinalBossUI.h"
 #include "game/finalhit/FinalHitCountdown.h"
 #include "game/finalhit/UIResultVFX.h"
@@ -78,16 +79,78 @@ engine::GameObject& FinalHitPanel(engine::Scene& scene, engine::Transform* paren
   return object;
 }
 
+/// A tutorial overlay: its text on a rounded backing just big enough for it, at "anchor", so
+/// it stays readable over the field without hiding what it talks about.
 engine::GameObject& Tutorial(engine::Scene& scene, const char* name, engine::Transform* parent, const Tuning& tuning,
                              const char* reportAs) {
   engine::GameObject& object = MakeUiElement(scene, name, parent, {0.5f, 0.5f}, {0.0f, 0.0f});
   object.GetComponent<engine::RectTransform>()->Stretch();
-  object.AddComponent<engine::UIImage>()->color = tuning.Color("backdrop");
-  TextElement(scene, "Hint", &object.transform(), {0.5f, 0.45f}, {0.0f, 0.0f}, tuning.String("text"), 21.0f,
-              {1.0f, 1.0f, 1.0f, 1.0f});
+  engine::GameObject& backing = MakeUiElement(scene, "Backing", &object.transform(), tuning.Vec2("anchor", 0.0, 1.0),
+                                              tuning.Vec2("size", 10.0, 1000.0));
+  auto* image = backing.AddComponent<engine::UIImage>();
+  image->color = tuning.Color("backdrop");
+  image->cornerRadius = 16.0f;
+  engine::GameObject& hint = MakeUiElement(scene, "Hint", &backing.transform(), {0.5f, 0.5f}, {0.0f, 0.0f});
+  hint.GetComponent<engine::RectTransform>()->Stretch();
+  AddText(hint, tuning.String("text"), 21.0f, {1.0f, 1.0f, 1.0f, 1.0f});
   object.AddComponent<DisableOnTouch>()->reportAs = reportAs;
   object.SetActive(false);
   return object;
+}
+
+/// Top left, level with the level label: a ball, the number of balls collected, and the "+1"
+/// that pops under it at each pickup (BallCounter).
+void BallCount(engine::Scene& scene, engine::Transform* hud, const Tuning& counter) {
+  const float fontSize = counter.Float("fontSize", 12.0, 60.0);
+  engine::GameObject& box = MakeUiElement(scene, "BallCounter", hud, {0.0f, 1.0f}, counter.Vec2("size", 1.0, 1000.0),
+                                          counter.Vec2("position"));
+  const engine::Vec2 ballSize = counter.Vec2("ballSize", 1.0, 200.0);
+  engine::GameObject& ball = MakeUiElement(scene, "Ball", &box.transform(), {0.0f, 0.5f}, ballSize, {ballSize.x / 2.0f, 0.0f});
+  auto* ballImage = ball.AddComponent<engine::UIImage>();
+  ballImage->color = counter.Color("ballColor");
+  ballImage->cornerRadius = ballSize.y / 2.0f;
+  engine::GameObject& count = MakeUiElement(scene, "Count", &box.transform(), {1.0f, 0.5f},
+                                            {counter.Vec2("size", 1.0, 1000.0).x - ballSize.x, fontSize * 1.6f});
+  count.GetComponent<engine::RectTransform>()->pivot = {1.0f, 0.5f};
+  engine::UIText& number = AddText(count, "0", fontSize, {1.0f, 1.0f, 1.0f, 1.0f});
+  engine::GameObject& pop = MakeUiElement(scene, "PlusOne", &box.transform(), {0.5f, 0.0f}, {100.0f, fontSize * 1.6f},
+                                          {0.0f, -fontSize * 0.6f});
+  AddText(pop, "+1", fontSize, counter.Color("popColor"));
+  auto* popGroup = pop.AddComponent<engine::CanvasGroup>();
+  popGroup->alpha = 0.0f;
+  auto* display = box.AddComponent<BallCounter>();
+  display->count = &number;
+  display->pop = popGroup;
+}
+
+/// The win panel's reward: "×13" beside "1300", in a rounded box that pops in. The coins come
+/// first in the hierarchy (UIResultVFX writes the first text it finds there).
+engine::GameObject& CoinDisplay(engine::Scene& scene, engine::Transform* winPanel, const Tuning& ui) {
+  const Tuning reward = ui.Child("reward");
+  const engine::Vec2 size = reward.Vec2("size", 10.0, 1000.0);
+  // Below the middle, where the boss and his tile's number lie in the post-level camera's view.
+  engine::GameObject& coins = MakeUiElement(scene, "CollectedCoins", winPanel, reward.Vec2("anchor", 0.0, 1.0), size);
+  coins.AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
+  coins.transform().localScale = engine::Vec3(ui.Float("coinsStartScale", 0.0f, 1.0f));
+  coins.AddComponent<engine::UIImage>()->color = ui.Color("coinsBackdrop");
+  coins.GetComponent<engine::UIImage>()->cornerRadius = 24.0f;
+  // The pair meets at "split" of the box's width, "gap" apart: the multiplier ends there, the
+  // coins start there, so both grow outwards from the middle as their digits add up.
+  const float split = reward.Float("split", 0.1, 0.9);
+  const float gap = reward.Float("gap", 0.0, 100.0);
+  engine::GameObject& amount = MakeUiElement(scene, "Amount", &coins.transform(), {split, 0.5f},
+                                             {size.x * (1.0f - split) - gap / 2.0f, size.y}, {gap / 2.0f, 0.0f});
+  amount.GetComponent<engine::RectTransform>()->pivot = {0.0f, 0.5f};
+  engine::UIText& coinsText = AddText(amount, "0", reward.Float("coinsFontSize", 12.0, 100.0), ui.Color("coinsColor"));
+  coinsText.anchor = engine::TextAnchor::MiddleLeft;
+  coinsText.alignment = engine::TextAlignment::Left;
+  engine::GameObject& mult = MakeUiElement(scene, "Multiplier", &coins.transform(), {split, 0.5f},
+                                           {size.x * split - gap / 2.0f, size.y}, {-gap / 2.0f, 0.0f});
+  mult.GetComponent<engine::RectTransform>()->pivot = {1.0f, 0.5f};
+  engine::UIText& multText = AddText(mult, "", reward.Float("multiplierFontSize", 12.0, 100.0), reward.Color("multiplierColor"));
+  multText.anchor = engine::TextAnchor::MiddleRight;
+  multText.alignment = engine::TextAlignment::Right;
+  return coins;
 }
 
 }  // namespace
@@ -112,14 +175,10 @@ HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level) {
   engine::GameObject& error = TextElement(scene, "PathErrorMessage", root, {0.5f, 0.72f}, {0.0f, 0.0f},
                                           ui.String("pathErrorMessage"), 22.0f, {0.0f, 0.0f, 0.0f, 0.0f});
 
+  BallCount(scene, &hudPanel.transform(), ui.Child("ballCounter"));
+
   engine::GameObject& win = Panel(scene, "WinPanel", root, ui.Child("winPanel"));
-  engine::GameObject& coins = MakeUiElement(scene, "CollectedCoins", &win.transform(), {0.5f, 0.45f}, {300.0f, 90.0f});
-  coins.AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
-  coins.transform().localScale = engine::Vec3(ui.Float("coinsStartScale", 0.0f, 1.0f));
-  coins.AddComponent<engine::UIImage>()->color = ui.Color("coinsBackdrop");
-  coins.GetComponent<engine::UIImage>()->cornerRadius = 24.0f;
-  engine::GameObject& amount = MakeUiElement(scene, "Amount", &coins.transform(), {0.5f, 0.5f}, {300.0f, 80.0f});
-  AddText(amount, "0", 52.0f, ui.Color("coinsColor"));
+  engine::GameObject& coins = CoinDisplay(scene, &win.transform(), ui);
 
   engine::GameObject& lose = Panel(scene, "LosePanel", root, ui.Child("losePanel"));
   engine::GameObject& finalHit = FinalHitPanel(scene, root, ui.Child("finalHitPanel"));
@@ -127,8 +186,16 @@ HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level) {
   hud.pathTutorial = &Tutorial(scene, "PathTutorial", root, ui.Child("pathTutorial"), "Path");
   hud.actionTutorial = &Tutorial(scene, "ActionTutorial", root, ui.Child("actionTutorial"), "Action");
 
+  // Over everything else: the white of the hit's flash, clear until then.
+  engine::GameObject& flash = MakeUiElement(scene, "ImpactFlash", root, {0.5f, 0.5f}, {0.0f, 0.0f});
+  flash.GetComponent<engine::RectTransform>()->Stretch();
+  flash.AddComponent<engine::UIImage>()->color = {1.0f, 1.0f, 1.0f, 1.0f};
+  hud.flash = flash.AddComponent<engine::CanvasGroup>();
+  hud.flash->alpha = 0.0f;
+
   auto* vfx = hud.canvas->AddComponent<UIResultVFX>();
   vfx->CollectedCoins = &coins;
+  vfx->multiplierText = coins.transform().Find("Multiplier")->gameObject().GetComponent<engine::UIText>();
   auto* manager = hud.canvas->AddComponent<UIManager>();
   manager->PathErrorMessage = error.GetComponent<engine::UIText>();
   manager->HUD = &hudPanel;

@@ -1,6 +1,7 @@
 #pragma once
 #include "content/Tuning.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace content {
 
@@ -9,12 +10,13 @@ struct HudObjects {
   engine::GameObject* canvas = nullptr;  // carries the UIManager and the UIResultVFX
   engine::GameObject* pathTutorial = nullptr;
   engine::GameObject* actionTutorial = nullptr;
+  engine::CanvasGroup* flash = nullptr;  // the hit's white flash over the whole screen, clear at rest
 };
 
-/// Builds the screen interface for `level`: the HUD, the path error message (transparent), the
-/// win panel with its coin display, the lose panel, the final-hit panel (FinalBossUI, its tap
-/// prompt and the countdown bar of the tap window) and the two tutorial overlays, with the
-/// UIManager wired to them.
+/// Builds the screen interface for `level`: the HUD (level label, ball counter), the path error
+/// message (transparent), the win panel with its reward (multiplier and coins), the lose panel, the final-hit panel (FinalBossUI, its tap
+/// prompt and the countdown bar of the tap window), the two tutorial overlays and the hit's
+/// flash, with the UIManager wired to them.
 HudObjects BuildHud(engine::Scene& scene, const Tuning& ui, int level);
 
 }  // namespace content

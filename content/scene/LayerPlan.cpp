@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/MessageText.h"
 
 namespace content {
 
@@ -25,14 +26,16 @@ namespace {
 int LayerNamed(const engine::Scene& scene, const Tuning& physics, const std::string& name, const std::string& key) {
   const int layer = scene.NameToLayer(name);
   if (layer < 0) {
-    throw TuningError(physics.FileName() + ": key \"physics." + key + "\" names \"" + name +
-                      "\", which is not a layer of \"layers\"");
+    throw TuningError(physics.FileName() + ": key " + engine::QuoteForMessage("physics." + key) + " names " +
+                      engine::QuoteForMessage(name) + ", which is not a layer of \"layers\"");
   }
   return layer;
 }
 
 std::string NameIn(const nlohmann::json& entry, const Tuning& physics, const std::string& key) {
-  if (!entry.is_string()) throw TuningError(physics.FileName() + ": key \"physics." + key + "\" must list layer names");
+  if (!entry.is_string()) {
+    throw TuningError(physics.FileName() + ": key " + engine::QuoteForMessage("physics." + key) + " must list layer names");
+  }
   return entry.get<std::string>();
 }
 
@@ -56,9 +59,9 @@ void ApplyLayerPlan(engine::Scene& scene, const Tuning& physics) {
     for (const int partner : allowed) {
       const auto other = only.find(partner);
       if (other != only.end() && !other->second.contains(layer)) {
-        throw TuningError(physics.FileName() + ": keys \"physics.meetOnly\" disagree: \"" +
-                          std::string(scene.LayerToName(layer)) + "\" lists \"" + std::string(scene.LayerToName(partner)) +
-                          "\", which does not list it back");
+        throw TuningError(physics.FileName() + ": keys \"physics.meetOnly\" disagree: " +
+                          engine::QuoteForMessage(scene.LayerToName(layer)) + " lists " +
+                          engine::QuoteForMessage(scene.LayerToName(partner)) + ", which does not list it back");
       }
     }
     for (int partner = 0; partner < engine::Scene::kLayerCount; ++partner) {

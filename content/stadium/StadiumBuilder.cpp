@@ -16,25 +16,6 @@ namespace content {
 
 namespace {
 
-/// The ground the stands stand on, `size` (x by z) around its object's origin at `centre`, less
-/// the part under `hole` (world x and z, min and max): the field's apron lies over that part, so
-/// drawing it would only ever cost the test of every pixel the field covers.
-std::shared_ptr<engine::Mesh> MakeGroundAround(engine::Vec2 size, engine::Vec3 centre, engine::Vec4 hole) {
-  const float x0 = -size.x / 2.0f, x1 = size.x / 2.0f, z0 = -size.y / 2.0f, z1 = size.y / 2.0f;
-  const float hx0 = std::clamp(hole.x - centre.x, x0, x1), hx1 = std::clamp(hole.z - centre.x, x0, x1);
-  const float hz0 = std::clamp(hole.y - centre.z, z0, z1), hz1 = std::clamp(hole.w - centre.z, z0, z1);
-  auto ground = std::make_shared<engine::Mesh>("StadiumGround");
-  const auto add = [&](float ax, float bx, float az, float bz) {
-    if (bx - ax <= 0.0f || bz - az <= 0.0f) return;
-    ground->Append(*engine::MakePlaneMesh({bx - ax, bz - az}), {(ax + bx) / 2.0f, 0.0f, (az + bz) / 2.0f});
-  };
-  add(x0, hx0, z0, z1);    // left of the apron
-  add(hx1, x1, z0, z1);    // right of it
-  add(hx0, hx1, z0, hz0);  // before it
-  add(hx0, hx1, hz1, z1);  // beyond it
-  return ground;
-}
-
 /// The world x and z (min x, min z, max x, max z) the field's apron covers, or nothing.
 std::optional<engine::Vec4> ApronFootprint(engine::Scene& scene) {
   engine::GameObject* apron = scene.Find("Apron");
@@ -77,8 +58,11 @@ StadiumObjects BuildStadium(engine::Scene& scene, const Tuning& stadium, EnvPlay
   const engine::Vec3 centre = ground.Vec3("centre");
   const engine::Vec2 size = ground.Vec2("size");
   grounds->transform().localPosition = centre;
+  // Less the part under the field's apron, which lies over it: drawing that would only ever cost
+  // the depth test of every pixel the field covers.
   const std::optional<engine::Vec4> apron = ApronFootprint(scene);
-  AddRenderer(*grounds, apron ? MakeGroundAround(size, centre, *apron) : engine::MakePlaneMesh(size),
+  const engine::Vec4 local = engine::Vec4(centre.x, centre.z, centre.x, centre.z);
+  AddRenderer(*grounds, apron ? engine::MakePlaneMeshAround(size, *apron - local) : engine::MakePlaneMesh(size),
               ToonMaterial("StadiumGround", ground.Color("color")));
 
   const StandLook look = ReadStandLook(stadium);

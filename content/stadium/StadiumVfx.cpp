@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/MessageText.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace content {
@@ -64,7 +65,8 @@ VfxManager* BuildVfxManager(engine::Scene& scene, const Tuning& crowd, const Tun
     engine::FloatCurve curve = curveTuning.Curve(name);
     // The rows rest at local height 0 and a jump is the curve's height itself.
     if (curve.Keys().empty() || curve.Keys().front().value != 0.0f || curve.Keys().back().value != 0.0f) {
-      throw TuningError(crowd.FileName() + ": key \"stadium.crowd.jumpCurves." + name + "\" must start and end at 0");
+      throw TuningError(crowd.FileName() + ": key " + engine::QuoteForMessage("stadium.crowd.jumpCurves." + name) +
+                        " must start and end at 0");
     }
     manager->spectatorsJumpCurve.push_back(std::move(curve));
   }

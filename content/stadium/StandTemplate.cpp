@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "content/scene/SceneHelpers.h"
 #include "content/stadium/StandShell.h"
@@ -11,6 +10,7 @@
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/ShaderProperty.h"
 #include "game/arena/EnvSpectators.h"
+#include "game/arena/SpectatorSeats.h"
 
 namespace content {
 
@@ -79,24 +79,19 @@ void AddRow(engine::Scene& scene, engine::Transform* stand, const StandLook& loo
   rowObject->transform().localPosition = {frontX + look.rowDepth * (static_cast<float>(row) + 0.5f), 0.0f, 0.0f};
   const float stepTop = look.rowRise * static_cast<float>(row + 1);
   const float bodyY = stepTop + kSeatStripHeight + kSpectatorGap + look.bodyHeight / 2.0f;
-  const float headY = bodyY + look.figure.headAbove;
   // Every other row has one seat fewer, centred the same, so it sits half a seat along and the
-  // heads behind show between those in front.
+  // heads behind show between those in front. The spectators are data the row's one renderer
+  // draws: its seats, coloured by the stand's EnvSpectators into the sheet.
   const int seats = SeatsInRow(look, length, row);
-  const float first = CrowdRowFirstSeatZ(look.figure, seats);
-  for (int seat = 0; seat < seats; ++seat) {
-    const float z = first + look.seatSpacing * static_cast<float>(seat);
-    for (auto [name, mesh, y] : {std::tuple{EnvSpectators::kBodyName, look.body, bodyY},
-                                 std::tuple{EnvSpectators::kHeadName, look.head, headY}}) {
-      AddMesh(scene, name, &rowObject->transform(), mesh, look.spectator, {0.0f, y, z})
-          .GetComponent<engine::MeshRenderer>()
-          ->drawn = false;  // the row's own renderer draws them
-    }
-  }
   engine::GameObject& drawn = AddMesh(scene, "CrowdRow", &rowObject->transform(), drawing.quads, drawing.material,
                                       {0.0f, bodyY, 0.0f});
   drawn.GetComponent<engine::MeshRenderer>()->shaderParams =
       CrowdRowParams(look.figure, sheetRow, std::min(seats, drawing.meshSeats), drawing.meshSeats);
+  auto* spectators = drawn.AddComponent<SpectatorSeats>();
+  spectators->count = std::max(seats, 0);
+  spectators->firstBody = {0.0f, 0.0f, CrowdRowFirstSeatZ(look.figure, seats)};
+  spectators->step = {0.0f, 0.0f, look.seatSpacing};
+  spectators->headAbove = {0.0f, look.figure.headAbove, 0.0f};
 }
 
 }  // namespace
@@ -114,9 +109,6 @@ StandLook ReadStandLook(const Tuning& stadium) {
   const float bodyRadius = people.Float("bodyRadius", 0.05, 1.0);
 
   look.block = engine::MakeBoxMesh(engine::Vec3(1.0f));
-  // Few facets: the crowd is seen small and there are thousands of them.
-  look.body = engine::MakeCapsuleMesh(bodyRadius, std::max(look.bodyHeight, 2.0f * bodyRadius), 4, 1);
-  look.head = engine::MakeSphereMesh(look.headRadius, 4, 2);
   look.figure = CrowdFigure{look.seatSpacing, bodyRadius, look.bodyHeight, look.headRadius,
                             look.bodyHeight / 2.0f + look.headRadius * kHeadSink, EnvSpectators::kShadeOfColor};
   look.crowd = MakeCrowdRowMaterial(look.figure);
@@ -124,7 +116,6 @@ StandLook ReadStandLook(const Tuning& stadium) {
   look.concrete = ToonMaterial("StandConcrete", stand.Color("concrete"));
   look.seats = ToonMaterial("StandSeats", stand.Color("seats"));
   look.boards = ToonMaterial("StandBoards", stand.Color("boards"));
-  look.spectator = ToonMaterial("Spectator", {1.0f, 1.0f, 1.0f, 1.0f});
   look.steel = ToonMaterial("MastSteel", stand.Color("mast"));
   look.lamps = engine::Material::Unlit("Floodlights", stand.Color("lamps"));
 

@@ -17,14 +17,11 @@ namespace content {
 /// draws each kind of piece for the whole stadium at once), the tiers and the spectators.
 struct StandLook {
   std::shared_ptr<engine::Mesh> block;  // a unit box, scaled into steps, walls and boards
-  std::shared_ptr<engine::Mesh> body;
-  std::shared_ptr<engine::Mesh> head;
   std::shared_ptr<engine::Mesh> mast;
   std::shared_ptr<engine::Material> concrete;
   std::shared_ptr<engine::Material> seats;
   std::shared_ptr<engine::Material> boards;
-  std::shared_ptr<engine::Material> spectator;  // white: each spectator's own colour comes on top
-  std::shared_ptr<engine::Material> crowd;      // draws a whole row of them (each stand its copy)
+  std::shared_ptr<engine::Material> crowd;  // draws a whole row of spectators (each template its copy)
   std::shared_ptr<engine::Material> steel;
   std::shared_ptr<engine::Material> lamps;
   std::vector<engine::Rgba> skinColors;
@@ -54,9 +51,9 @@ StandLook ReadStandLook(const Tuning& stadium);
 
 /// A stand as a template: tiered concrete steps rising away from the field, which it faces along
 /// its local -x (its steps, seats and boards three meshes that every stand of the template
-/// shares); one "RowSpec" per row with a "body" and a "head" per seat, which one renderer in the
-/// row draws all at once from the template's colour sheet; an EnvSpectators on its root, which
-/// fills this stand's block of the sheet. Its origin lies `shape.frontX` behind the middle of its
+/// shares); one "RowSpec" per row whose spectators are data (SpectatorSeats) on the one renderer
+/// that draws the row from the template's colour sheet; an EnvSpectators on its root, which
+/// colours them into this stand's block of the sheet. Its origin lies `shape.frontX` behind the middle of its
 /// front edge, at the height of its first step's foot; it spans `shape.length` along local z,
 /// centred, so stands placed one length apart meet edge to edge, whichever way they are turned.
 engine::ObjectTemplate MakeStandTemplate(std::string name, const StandLook& look, StandShape shape);

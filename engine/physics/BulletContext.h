@@ -4,6 +4,7 @@
 
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/IndexedDynamicsWorld.h"
+#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/TriggerOverlap.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 struct BulletContext {
   btDefaultCollisionConfiguration configuration;
   EngineDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  LayeredBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   IndexedDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;

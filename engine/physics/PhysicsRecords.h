@@ -68,6 +68,11 @@ struct ColliderRecord : ObjectRecord {
   WorldPose pushedPose;
   Vec3 pushedCenter{0.0f};
   bool pushed = false;
+  /// A static collider's transform version (Transform::WorldVersion) when it was last read, and
+  /// whether this step found it, its values and its layer as they were then: the mirror neither
+  /// reads nor pushes it.
+  std::uint64_t readVersion = 0;
+  bool unmoved = false;
   /// BodyPart: its frame in the body's Bullet frame, and its index in the body's compound (-1
   /// when the body uses this shape directly).
   btTransform inBody = btTransform::getIdentity();

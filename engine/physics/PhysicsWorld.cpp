@@ -27,6 +27,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   // Static colliders sleep; we update their bounds ourselves when they move.
   world.setForceUpdateAllAabbs(false);
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bullet_->filter);
+  bullet_->broadphase.UseLayers(layers_);
   InstallChildPairFilter();
   stepper_.StartAt(scene.runtime().clock.Time());
   registry_.AdoptOrphans(scene);

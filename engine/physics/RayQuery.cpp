@@ -33,9 +33,10 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     // Bullet names a compound's child in the triangle index of the shape info.
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRecord* hit = ColliderOf(result.m_collisionObject, child);
-    if (!hit || (hit->filter.layerBits & layerMask) == 0 || result.m_hitFraction >= m_closestHitFraction) {
-      return m_closestHitFraction;
-    }
+    if (!hit || (hit->filter.layerBits & layerMask) == 0) return m_closestHitFraction;
+    const bool nearer = result.m_hitFraction < m_closestHitFraction ||
+                        (result.m_hitFraction == m_closestHitFraction && collider && hit->serial < collider->serial);
+    if (!nearer) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
     collider = hit;
@@ -45,12 +46,45 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
   }
 };
 
+/// Hands each object whose bounds the ray crosses to Bullet's test of the ray against its shape.
+struct RayThroughObjects final : btBroadphaseRayCallback {
+  RayThroughObjects(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : results(result) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    // What the trees' slab tests take: the inverse of the unit direction (a huge number along an
+    // axis the ray does not move on), the signs of that inverse, and the ray's length.
+    const btVector3 direction = (to - from).normalized();
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = direction[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f ? 1u : 0u;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (results.m_closestHitFraction == 0.0f) return false;  // nothing can come nearer
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (results.needsCollision(object->getBroadphaseHandle())) {
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(), object->getWorldTransform(), results);
+    }
+    return true;
+  }
+
+  btCollisionWorld::RayResultCallback& results;
+  btTransform fromPose;
+  btTransform toPose;
+};
+
 }  // namespace
 
-std::optional<RayQueryHit> CastClosestRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+std::optional<RayQueryHit> CastClosestRay(BulletContext& bullet, const btVector3& from, const btVector3& to,
                                           std::uint32_t layerMask, bool hitTriggers) {
   ClosestHit callback(layerMask, hitTriggers);
-  world.rayTest(from, to, callback);
+  RayThroughObjects ray(from, to, callback);
+  bullet.broadphase.RayTestLayers(from, to, ray, layerMask);
   if (!callback.collider) return std::nullopt;
   return RayQueryHit{callback.collider, callback.m_closestHitFraction, callback.normal};
 }
@@ -82,7 +116,7 @@ std::optional<RaycastHit> CastRayInto(BulletContext& bullet, const Ray& ray, flo
   const float length = std::min(maxDistance, reach);
   const btVector3 from = ToBt(ray.origin);
   const btVector3 to = ToBt(ray.origin + direction * length);
-  const std::optional<RayQueryHit> found = CastClosestRay(world, from, to, layerMask, queryTriggers == QueryTriggers::Collide);
+  const std::optional<RayQueryHit> found = CastClosestRay(bullet, from, to, layerMask, queryTriggers == QueryTriggers::Collide);
   if (!found) return std::nullopt;
 
   RaycastHit hit;

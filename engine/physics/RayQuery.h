@@ -6,8 +6,6 @@
 
 #include "engine/physics/Raycast.h"
 
-class btCollisionWorld;
-
 namespace engine {
 
 struct BulletContext;
@@ -23,8 +21,10 @@ struct RayQueryHit {
 };
 
 /// The closest of our colliders on the segment `from`-`to` whose layer is in `layerMask`
-/// (triggers only with `hitTriggers`), judging each collider of a body on its own layer.
-std::optional<RayQueryHit> CastClosestRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+/// (triggers only with `hitTriggers`), judging each collider of a body on its own layer. Only
+/// the broadphase trees of those layers are searched; of two hits at the same distance the
+/// collider registered first wins, whatever order the trees give them in.
+std::optional<RayQueryHit> CastClosestRay(BulletContext& bullet, const btVector3& from, const btVector3& to,
                                           std::uint32_t layerMask, bool hitTriggers);
 
 /// Whether a ray cast may be made: a finite origin and direction, a non-zero direction and a

@@ -34,7 +34,21 @@ void SceneMirror::ReadScene() {
   poses_.StartPass();
   registry_.SortBodies();
   for (const auto& body : registry_.Bodies()) ReadBody(*body);
-  for (const auto& collider : registry_.Colliders()) ReadCollider(*collider);
+  for (const auto& collider : registry_.Colliders()) {
+    collider->unmoved = StaysPut(*collider);
+    if (!collider->unmoved) ReadCollider(*collider);
+  }
+}
+
+bool SceneMirror::StaysPut(const ColliderRecord& record) {
+  // The ground and the tiles: once placed, a check of their transform's version and their own
+  // values, instead of reading their pose, shape and layer into the record again.
+  if (record.role != ColliderRole::Static || record.dirty || !record.pushed || record.readVersion == 0) return false;
+  const Collider& collider = *record.collider;
+  const Transform& transform = collider.transform();
+  return transform.Parent() == record.parent && !collider.isTrigger && collider.gameObject().layer == record.layer &&
+         collider.center == record.pushedCenter && transform.WorldVersion() == record.readVersion &&
+         collider.Signature(record.pose.scale) == record.signature;
 }
 
 void SceneMirror::ReadBody(BodyRecord& record) {
@@ -72,6 +86,7 @@ void SceneMirror::ReadCollider(ColliderRecord& record) {
 
   const bool onBodyObject = record.role == ColliderRole::BodyPart && &collider.gameObject() == &record.body->rigidbody->gameObject();
   record.pose = onBodyObject ? record.body->pose : poses_.Read(transform);
+  record.readVersion = record.role == ColliderRole::Static ? transform.WorldVersion() : 0;
   const ShapeSignature signature = collider.Signature(record.pose.scale);
   if (signature != record.signature) {
     // Sizes written every frame (a sight sphere) swap the shape of an object in place.
@@ -121,7 +136,7 @@ void SceneMirror::PushPoses(bool forQuery) {
     if (forQuery) world.updateSingleAabb(&body);
   }
   for (const auto& record : registry_.Colliders()) {
-    if (!record->object) continue;
+    if (!record->object || record->unmoved) continue;
     // Most colliders stand still (the ground, the tiles): same pose and centre as when their
     // object was last placed (in the world then, with a finite pose), so nothing to do.
     const Vec3 center = record->center;

@@ -11,7 +11,8 @@ struct ColliderRecord;
 
 /// Keeps Bullet in line with the scene and the scene with Bullet: reads the transforms and
 /// authored values of every registered body and collider (each change marks or updates only its
-/// own record), pushes kinematic bodies, triggers and static colliders to their poses, writes the
+/// own record; a static collider whose transform and values stand as when it was placed is only
+/// checked, not read), pushes kinematic bodies, triggers and static colliders to their poses, writes the
 /// dynamic bodies' poses back (parents first) and places interpolating bodies between their last
 /// two steps. Internal to engine/physics.
 class SceneMirror {
@@ -33,6 +34,8 @@ class SceneMirror {
  private:
   void ReadBody(BodyRecord& body);
   void ReadCollider(ColliderRecord& collider);
+  /// A static collider placed before whose transform, values and layer are unchanged.
+  static bool StaysPut(const ColliderRecord& collider);
 
   PhysicsRegistry& registry_;
   StructureBuilder& builder_;

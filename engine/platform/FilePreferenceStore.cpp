@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MessageText.h"
 #include "engine/platform/ShallowJson.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 void Warn(const std::filesystem::path& file, std::string_view problem) {
   std::string message = "preferences file ";
-  message += file.string();
+  message += EscapeForMessage(file.string());
   message += ": ";
   message += problem;
   Log::Warning(message);
@@ -145,6 +146,7 @@ int FilePreferenceStore::GetInt(std::string_view key, int fallback) const {
 }
 
 void FilePreferenceStore::SetInt(std::string_view key, int value) {
+  if (const auto unread = unreadValues_.find(key); unread != unreadValues_.end()) unreadValues_.erase(unread);
   const auto it = values_.find(key);
   if (it != values_.end()) {
     it->second = value;
@@ -155,6 +157,7 @@ void FilePreferenceStore::SetInt(std::string_view key, int value) {
 }
 
 void FilePreferenceStore::DeleteKey(std::string_view key) {
+  if (const auto unread = unreadValues_.find(key); unread != unreadValues_.end()) unreadValues_.erase(unread);
   const auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
   Save();
@@ -166,24 +169,23 @@ void FilePreferenceStore::Load() {
   FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.Valid()) {
     const int error = errno;
-    // A first run has no file yet: nothing to warn about.
-    if (error != ENOENT) Warn(file_, "cannot be opened (" + ErrnoText(error) + "); starting empty");
+    // A first run has no file yet (nor, perhaps, its folder): nothing to warn about.
+    if (error != ENOENT && error != ENOTDIR) LeaveAlone("cannot be opened (" + ErrnoText(error) + ")");
     return;
   }
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) {
     const int error = errno;
-    Warn(file_, "cannot be examined (" + ErrnoText(error) + "); starting empty");
+    LeaveAlone("cannot be examined (" + ErrnoText(error) + ")");
     return;
   }
   if (!S_ISREG(info.st_mode)) {
-    Warn(file_, "is not a regular file; starting empty");
+    LeaveAlone("is not a regular file");
     return;
   }
-  const std::string tooLarge =
-      "is larger than " + std::to_string(kMaximumFileBytes) + " bytes; starting empty";
+  const std::string tooLarge = "is larger than " + std::to_string(kMaximumFileBytes) + " bytes";
   if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > kMaximumFileBytes) {
-    Warn(file_, tooLarge);
+    LeaveAlone(tooLarge);
     return;
   }
 
@@ -195,44 +197,62 @@ void FilePreferenceStore::Load() {
     if (got < 0) {
       const int error = errno;
       if (error == EINTR) continue;
-      Warn(file_, "cannot be read (" + ErrnoText(error) + "); starting empty");
+      LeaveAlone("cannot be read (" + ErrnoText(error) + ")");
       return;
     }
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
   }
   if (size > kMaximumFileBytes) {
-    Warn(file_, tooLarge);
+    LeaveAlone(tooLarge);
     return;
   }
   text.resize(size);
+  // No byte of progress in it (a save of an older build killed midway): replacing it loses nothing.
+  if (size == 0) {
+    Warn(file_, "is empty; the first save replaces it");
+    return;
+  }
 
   const auto parsed = ParseShallowJson(text);
   if (parsed.HasError()) {
-    Warn(file_, "is " + parsed.GetError().message + "; starting empty");
+    LeaveAlone("is " + parsed.GetError().message);
     return;
   }
   const nlohmann::json& document = parsed.Value();
   if (!document.is_object()) {
-    Warn(file_, "does not hold a JSON object; starting empty");
+    LeaveAlone("does not hold a JSON object");
     return;
   }
-  std::map<std::string, int, std::less<>> values;
   for (const auto& [key, value] : document.items()) {
     int number = 0;
-    if (!ReadInt32(value, number)) {
-      Warn(file_, "holds a value that is not a 32-bit integer; starting empty");
-      return;
+    if (ReadInt32(value, number)) {
+      values_.emplace(key, number);
+    } else {
+      unreadValues_.emplace(key, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
-    values.emplace(key, number);
   }
-  values_ = std::move(values);
+  if (!unreadValues_.empty()) {
+    Warn(file_, "holds " + std::to_string(unreadValues_.size()) + " value(s) that are not 32-bit integers (first " +
+                    QuoteForMessage(unreadValues_.begin()->first) + "); they are kept as they are, unread");
+  }
 }
 
+void FilePreferenceStore::LeaveAlone(std::string_view problem) {
+  // Starting empty and saving would put level 1 over the progress the file may well hold: this
+  // run keeps its changes in memory, and the file is read again, as it is, by the next one.
+  Warn(file_, std::string(problem) + "; this run starts from the defaults and saves nothing over it");
+  leftAlone_ = true;
+}
+
+
+
 void FilePreferenceStore::Save() const {
+  if (leftAlone_) return;  // warned once, at the read
   // nlohmann keeps object keys in a std::map, so the text comes out sorted and stable. Keys that
   // are not valid UTF-8 are written with replacement characters rather than throwing.
   nlohmann::json document = nlohmann::json::object();
+  for (const auto& [key, text] : unreadValues_) document[key] = nlohmann::json::parse(text, nullptr, false);
   for (const auto& [key, value] : values_) document[key] = value;
   const std::string text =
       document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

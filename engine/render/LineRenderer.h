@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/math/Rgba.h"
 
 // Renderer: for every LineRenderer in RenderRegistry::LineRenderers() with at least two points,
@@ -56,6 +57,8 @@ class LineRenderer final : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderRegistry;
+  RenderSlot renderSlot_;
   std::vector<Vec3> positions_;
   std::uint64_t version_ = 1;
 };

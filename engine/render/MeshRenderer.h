@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -65,6 +66,8 @@ class MeshRenderer final : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderRegistry;
+  RenderSlot renderSlot_;
   MaterialPropertyBlock block_;
   // What EffectiveShadingColors last resolved, and from what. The weak handle keeps the old
   // material's address from being reused while it is compared against.

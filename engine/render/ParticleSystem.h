@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/math/ColorGradient.h"
 #include "engine/math/Rgba.h"
 
@@ -107,6 +108,8 @@ class ParticleSystem final : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderRegistry;
+  RenderSlot renderSlot_;
   void EmitOne();
   void EmitBurstsBetween(float from, float to);
 

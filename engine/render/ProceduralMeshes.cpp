@@ -1,5 +1,6 @@
 #include "engine/render/ProceduralMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -214,6 +215,23 @@ std::shared_ptr<Mesh> MakePlaneMesh(Vec2 size, int subdivisions) {
     for (int i = 0; i < cells; ++i) b.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
   }
   return b.Finish("Plane");
+}
+
+std::shared_ptr<Mesh> MakePlaneMeshAround(Vec2 size, Vec4 hole) {
+  const float x0 = -size.x / 2.0f, x1 = size.x / 2.0f, z0 = -size.y / 2.0f, z1 = size.y / 2.0f;
+  const float hx0 = std::clamp(hole.x, x0, x1), hx1 = std::clamp(hole.z, x0, x1);
+  const float hz0 = std::clamp(hole.y, z0, z1), hz1 = std::clamp(hole.w, z0, z1);
+  if (hx1 <= hx0 || hz1 <= hz0) return MakePlaneMesh(size);
+  auto mesh = std::make_shared<Mesh>("PlaneAround");
+  const auto add = [&](float ax, float bx, float az, float bz) {
+    if (bx - ax <= 0.0f || bz - az <= 0.0f) return;
+    mesh->Append(*MakePlaneMesh({bx - ax, bz - az}), {(ax + bx) / 2.0f, 0.0f, (az + bz) / 2.0f});
+  };
+  add(x0, hx0, z0, z1);    // left of the hole
+  add(hx1, x1, z0, z1);    // right of it
+  add(hx0, hx1, z0, hz0);  // before it
+  add(hx0, hx1, hz1, z1);  // beyond it
+  return mesh;
 }
 
 }  // namespace engine

@@ -27,5 +27,9 @@ std::shared_ptr<Mesh> MakeQuadMesh(Vec2 size = Vec2(1.0f));
 /// A plane in the XZ plane of `size` (x by z), facing +y, split into `subdivisions` cells per side
 /// (at least 1); uv (0, 0) at its (-x, -z) corner, u along +x, v along +z.
 std::shared_ptr<Mesh> MakePlaneMesh(Vec2 size = Vec2(1.0f), int subdivisions = 1);
+/// The plane of `size` (x by z, centred, facing +y) less the rectangle `hole` (min x, min z, max x,
+/// max z, in the plane's own space, clipped to it): up to four rectangles round it, for a ground
+/// that another lies over in the middle. With no hole inside, the whole plane.
+std::shared_ptr<Mesh> MakePlaneMeshAround(Vec2 size, Vec4 hole);
 
 }  // namespace engine

@@ -1,13 +1,17 @@
 #pragma once
-#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
 
 // Renderer: this is where to find what to draw in a scene, without walking the objects:
 // scene.FindSystem<RenderRegistry>() (null: nothing to draw). Each list holds the live renderers
-// of one kind (enabled, on an object active in hierarchy), in the order they became live; the
-// lists change only while components are enabled or disabled, never while you draw.
+// of one kind (enabled, on an object active in hierarchy); the lists change only while components
+// are enabled or disabled, never while you draw. Joining and leaving cost the same however long
+// the list (a scene builds and tears down thousands of renderers): each renderer keeps its place
+// in its list, and one that leaves hands its place to the list's last. So mesh, sprite, line and
+// text lists are in no order that means anything; particle systems keep the order they became
+// live, since their simulation draws random numbers in that order.
 // Canvases are not listed here: the UI keeps its own list (CanvasRegistry), so render components
 // never depend on the UI.
 
@@ -19,6 +23,14 @@ class ParticleSystem;
 class Scene;
 class SpriteRenderer;
 class TextMesh;
+
+/// A renderer's place in its registry's list (a member `renderSlot_` of each renderer kind, which
+/// befriends the registry); only the registry reads or writes it.
+class RenderSlot {
+  friend class RenderRegistry;
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t index_ = kNone;
+};
 
 /// The per-scene lists of live renderers, and the stage that simulates particles: it steps
 /// every live ParticleSystem in the particles stage by the frame's game delta (so particles freeze at
@@ -34,18 +46,18 @@ class RenderRegistry final : public SceneSystem {
   const std::vector<TextMesh*>& TextMeshes() const { return texts_; }
   const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
 
-  /// Components call these from OnEnable and OnDisable; adding twice or removing an absent one
-  /// does nothing.
-  void Add(MeshRenderer& r) { AddTo(meshes_, &r); }
-  void Remove(MeshRenderer& r) { std::erase(meshes_, &r); }
-  void Add(SpriteRenderer& r) { AddTo(sprites_, &r); }
-  void Remove(SpriteRenderer& r) { std::erase(sprites_, &r); }
-  void Add(LineRenderer& r) { AddTo(lines_, &r); }
-  void Remove(LineRenderer& r) { std::erase(lines_, &r); }
-  void Add(TextMesh& r) { AddTo(texts_, &r); }
-  void Remove(TextMesh& r) { std::erase(texts_, &r); }
-  void Add(ParticleSystem& r) { AddTo(particles_, &r); }
-  void Remove(ParticleSystem& r) { std::erase(particles_, &r); }
+  /// Components call these from OnEnable and OnDisable, in constant time (a particle system's
+  /// removal: in time of those after it); adding twice or removing an absent one does nothing.
+  void Add(MeshRenderer& r);
+  void Remove(MeshRenderer& r);
+  void Add(SpriteRenderer& r);
+  void Remove(SpriteRenderer& r);
+  void Add(LineRenderer& r);
+  void Remove(LineRenderer& r);
+  void Add(TextMesh& r);
+  void Remove(TextMesh& r);
+  void Add(ParticleSystem& r);
+  void Remove(ParticleSystem& r);
 
   /// Simulates the live particle systems by `clock.DeltaTime()` game seconds.
   FrameStages Stages() const override { return {FrameStage::Particles}; }
@@ -58,9 +70,11 @@ class RenderRegistry final : public SceneSystem {
 
  private:
   template <class T>
-  static void AddTo(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-  }
+  static bool Holds(const std::vector<T*>& list, const T* item);
+  template <class T>
+  static void AddTo(std::vector<T*>& list, T* item);
+  template <class T>
+  static void SwapRemove(std::vector<T*>& list, T* item);
 
   std::vector<MeshRenderer*> meshes_;
   std::vector<SpriteRenderer*> sprites_;

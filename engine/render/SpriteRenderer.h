@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/math/Rgba.h"
 #include "engine/render/Texture.h"
 
@@ -45,6 +46,10 @@ class SpriteRenderer final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderRegistry;
+  RenderSlot renderSlot_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/math/Rgba.h"
 #include "engine/render/DecodedText.h"
 #include "engine/render/TextAnchor.h"
@@ -42,6 +43,8 @@ class TextMesh final : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderRegistry;
+  RenderSlot renderSlot_;
   mutable DecodedText decoded_;
 };
 

@@ -28,8 +28,8 @@ void EnvSpectators::Awake() {
 void EnvSpectators::Init() {
   Heads.clear();
   Bodies.clear();
-  headTexels.clear();
-  bodyTexels.clear();
+  headParts.clear();
+  bodyParts.clear();
   std::vector<engine::GameObject*> objects;
   CollectActive(gameObject(), objects);
 
@@ -42,28 +42,39 @@ void EnvSpectators::Init() {
     VfxManager::Instance()->AddSpectator(row);
   }
   // The sheet's place of each spectator: its row's number and how many of its kind came before
-  // it in that row.
+  // it in that row. A renderer's row is above it; seats may stand on the row itself.
   std::vector<int> headsInRow(rows.size(), 0);
   std::vector<int> bodiesInRow(rows.size(), 0);
-  const auto texelOf = [&](engine::GameObject& object, std::vector<int>& counts, float part) {
-    for (engine::Transform* up = object.transform().Parent(); up; up = up->Parent()) {
+  const auto texelOf = [&](engine::Transform* from, std::vector<int>& counts, float part, int taken) {
+    for (engine::Transform* up = from; up; up = up->Parent()) {
       const auto row = std::find(rows.begin(), rows.end(), &up->gameObject());
       if (row == rows.end()) continue;
       const auto index = static_cast<std::size_t>(row - rows.begin());
-      return engine::Vec2(static_cast<float>(counts[index]++), 2.0f * static_cast<float>(index) + part);
+      const engine::Vec2 texel(static_cast<float>(counts[index]), 2.0f * static_cast<float>(index) + part);
+      counts[index] += taken;
+      return texel;
     }
     return engine::Vec2(-1.0f);
   };
   for (engine::GameObject* object : objects) {
     auto* renderer = object->GetComponent<engine::MeshRenderer>();
-    if (!renderer || !renderer->Enabled()) continue;
-    if (object->name == kHeadName) {
-      Heads.emplace_back(renderer);
-      headTexels.push_back(texelOf(*object, headsInRow, 1.0f));
+    if (renderer && renderer->Enabled()) {
+      engine::Transform* above = object->transform().Parent();
+      if (object->name == kHeadName) {
+        Heads.emplace_back(renderer);
+        headParts.push_back(Part{renderer, {}, 1, texelOf(above, headsInRow, 1.0f, 1)});
+      }
+      if (object->name == kBodyName) {
+        Bodies.emplace_back(renderer);
+        bodyParts.push_back(Part{renderer, {}, 1, texelOf(above, bodiesInRow, 0.0f, 1)});
+      }
     }
-    if (object->name == kBodyName) {
-      Bodies.emplace_back(renderer);
-      bodyTexels.push_back(texelOf(*object, bodiesInRow, 0.0f));
+    auto* seats = object->GetComponent<SpectatorSeats>();
+    if (seats && seats->Enabled() && seats->count > 0) {
+      seats->headColors.assign(static_cast<std::size_t>(seats->count), engine::Rgba{1.0f, 1.0f, 1.0f, 1.0f});
+      seats->bodyColors = seats->headColors;
+      headParts.push_back(Part{{}, seats, seats->count, texelOf(&object->transform(), headsInRow, 1.0f, seats->count)});
+      bodyParts.push_back(Part{{}, seats, seats->count, texelOf(&object->transform(), bodiesInRow, 0.0f, seats->count)});
     }
   }
   headBlock = engine::MaterialPropertyBlock{};
@@ -72,24 +83,31 @@ void EnvSpectators::Init() {
 
 void EnvSpectators::ApplyColors() {
   const int skins = static_cast<int>(SkinColors.size());
-  for (std::size_t i = 0; i < Heads.size(); ++i) {
-    if (!Heads[i] || skins == 0) continue;  // no skin colours on a stand with heads: an authoring fault
-    MyHeadColor = SkinColors[static_cast<std::size_t>(engine::Random::Range(0, skins))];
-    Paint(*Heads[i], headBlock, MyHeadColor);
-    Record(MyHeadColor, headTexels[i]);
+  for (const Part& part : headParts) {
+    // No skin colours on a stand with heads: an authoring fault.
+    if ((!part.renderer && !part.seats) || skins == 0) continue;
+    for (int i = 0; i < part.count; ++i) {
+      MyHeadColor = SkinColors[static_cast<std::size_t>(engine::Random::Range(0, skins))];
+      if (part.renderer) Paint(*part.renderer, headBlock, MyHeadColor);
+      if (part.seats) part.seats->headColors[static_cast<std::size_t>(i)] = MyHeadColor;
+      Record(MyHeadColor, part, i);
+    }
   }
-  for (std::size_t i = 0; i < Bodies.size(); ++i) {
-    if (!Bodies[i]) continue;
-    const engine::Rgba color = BodyColors.Evaluate(engine::Random::Range(0.0f, 1.0f));
-    Paint(*Bodies[i], bodyBlock, color);
-    Record(color, bodyTexels[i]);
+  for (const Part& part : bodyParts) {
+    if (!part.renderer && !part.seats) continue;
+    for (int i = 0; i < part.count; ++i) {
+      const engine::Rgba color = BodyColors.Evaluate(engine::Random::Range(0.0f, 1.0f));
+      if (part.renderer) Paint(*part.renderer, bodyBlock, color);
+      if (part.seats) part.seats->bodyColors[static_cast<std::size_t>(i)] = color;
+      Record(color, part, i);
+    }
   }
 }
 
-void EnvSpectators::Record(engine::Rgba color, engine::Vec2 texel) const {
-  if (!ColorSheet || texel.x < 0.0f) return;
-  const int x = static_cast<int>(texel.x);
-  const int y = static_cast<int>(texel.y) + 2 * ColorSheetFirstRow;
+void EnvSpectators::Record(engine::Rgba color, const Part& part, int i) const {
+  if (!ColorSheet || part.texel.x < 0.0f) return;
+  const int x = static_cast<int>(part.texel.x) + i;
+  const int y = static_cast<int>(part.texel.y) + 2 * ColorSheetFirstRow;
   if (x < ColorSheet->Width() && y >= 0 && y < ColorSheet->Height()) ColorSheet->SetPixel(x, y, color);
 }
 

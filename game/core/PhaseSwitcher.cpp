@@ -131,6 +131,9 @@ void PhaseSwitcher::FinalHitPhase() {
 engine::Routine PhaseSwitcher::StartShootPhase(Callback callback) {
   co_await engine::ScaledWait{kShootDelaySeconds};
   MoveOnPath::Instance()->SetEnabled(false);
+  // The path motion kept turning him along the route until this frame, over the turn of the
+  // touchdown: he faces the boss again now that he stands still, so the shot goes where he looks.
+  if (BallScaler* scaler = BallScaler::Existing()) scaler->FacePlayerToShootDirection();
   if (callback) callback();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/platform/GameEvents.h"
 #include "engine/platform/Log.h"
 #include "game/ai/BodyPartCollision.h"
+#include "game/audio/AudioManager.h"
 #include "game/arena/PostLevelBlink.h"
 #include "game/arena/PostLevelGroundMult.h"
 #include "game/core/PhaseSwitcher.h"
@@ -100,7 +101,12 @@ engine::Routine AiBoss::EnablePostLevelWhileMoving() {
   while (inAir) {
     for (const engine::Ref<engine::Rigidbody>& part : bodyParts) {
       if (!part) continue;
-      if (engine::GameObject* tile = TileUnder(*part)) tile->GetComponent<PostLevelGroundMult>()->EnableRendering();
+      engine::GameObject* tile = TileUnder(*part);
+      if (!tile) continue;
+      auto* mult = tile->GetComponent<PostLevelGroundMult>();
+      if (mult->IsRevealed()) continue;
+      mult->EnableRendering();
+      if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnShot(kTileSound);
     }
     co_await engine::NextFrame{};
   }
@@ -125,7 +131,9 @@ engine::Routine AiBoss::CheckForStop() {
   engine::GameObject* chosen = RayCastGround();
   const auto* tile = chosen->GetComponent<PostLevelGroundMult>();
   engine::GameEvents::Emit("BossRest", {{"mult", tile ? tile->Mult : 0}});
-  if (tile) chosen->AddComponent<PostLevelBlink>();
+  if (!tile) co_return;
+  chosenTile = chosen;
+  chosen->AddComponent<PostLevelBlink>();
 }
 
 float AiBoss::GetVelocityMagnitude() const {

@@ -37,6 +37,7 @@ class AiBoss final : public VarnelUtility::Singleton<AiBoss> {
   static constexpr float kClothTorque = 50.0f;
   static constexpr float kClothForceDivisor = 10.0f;
   static constexpr float kLoseDelay = 0.25f;            // game seconds from tackle to failure
+  static constexpr const char* kTileSound = "TileTick";  // a tile lights under him
 
   // Authored
   /// The layers of the post-level tiles.
@@ -67,6 +68,8 @@ class AiBoss final : public VarnelUtility::Singleton<AiBoss> {
   engine::Vec3 finalPoint{0.0f};
   /// From the hit until he is found at rest.
   bool inAir = false;
+  /// The tile that blinks for the result, from the moment he is found at rest; absent before.
+  engine::Ref<engine::GameObject> chosenTile;
 
   /// false: animated, every body kinematic; true: a free ragdoll with the animation off.
   void RestrictRagdoll(bool active);
@@ -79,7 +82,8 @@ class AiBoss final : public VarnelUtility::Singleton<AiBoss> {
   /// The shot lands: ragdoll, an impulse of hitForceDir × `forceAmount` (newton seconds) on the
   /// pelvis, the clothing thrown off, the tile reveal and the stop test started.
   void AddHitForce(float forceAmount);
-  /// Each frame while in the air: reveals the tile under every body part.
+  /// Each frame while in the air: reveals the tile under every body part, with a tick for each
+  /// tile that lights for the first time.
   engine::Routine EnablePostLevelWhileMoving();
   /// Time scale 1.5; after 0.5 s the post-level camera and the contact hooks; once at rest (or
   /// 12 game seconds after the hit) time scale 1 and the chosen tile blinks.

@@ -17,6 +17,7 @@ void BallScaler::Awake() {
 }
 
 void BallScaler::ScaleUp() {
+  ++ballsCollected;
   // The cap is tested before the step, so the last ball collected below it overshoots: 9.4.
   if (currentScaleMagnitude > glm::length(MaxScale)) return;
   currentScaleMagnitude += scaleChangeAmount;

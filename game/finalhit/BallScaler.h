@@ -32,8 +32,10 @@ class BallScaler final : public VarnelUtility::Singleton<BallScaler> {
   engine::Vec3 currentScale{1.0f};
   /// The ball's uniform scale factor; 1 at creation.
   float currentScaleMagnitude = 1.0f;
+  /// Balls collected this level, also those past the cap that no longer grow the ball.
+  int ballsCollected = 0;
 
-  /// One more ball collected: factor + 1.2 and a real-time tween of the ball's local scale to it,
+  /// One more ball collected (counted in `ballsCollected` whatever the size): factor + 1.2 and a real-time tween of the ball's local scale to it,
   /// unless the factor is already above |MaxScale| (then nothing). Running tweens are not stopped.
   void ScaleUp();
   /// Factor − 2.4 (never below |MinScale|) and a game-time tween to it, unless the factor is

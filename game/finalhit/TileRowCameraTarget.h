@@ -3,26 +3,36 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+class AiBoss;
+
 /// What the boss's cameras follow and look at: a point over his pelvis, pulled part of the way
-/// across towards the tile row's centre line, where each tile shows its number. A boss who
-/// lines up to one side with the route's entry would otherwise come to rest with the number of
-/// his tile half off a portrait screen; the pull is capped so that he himself stays in the
-/// picture however far out he stands. Moves its own object every frame, after the frame's
-/// updates and before the cameras.
+/// across towards the line where the tiles show their numbers (TileLabelLane keeps it beside
+/// him), capped so that he himself stays in the picture. Once he has come to rest it centres on
+/// the chosen tile's number, pulled part of the way back to him (across the row no further than
+/// keeps the number whole), so the result and the boss lying on it share the picture through the
+/// blink. Moves its own object every frame, after the frame's updates and before the
+/// cameras.
 class TileRowCameraTarget final : public engine::Component {
  public:
   // Authored
   /// The body followed: the boss's pelvis.
   engine::Ref<engine::Transform> followed;
-  /// World x of the row's centre line, where the tiles' numbers stand.
+  /// The boss, whose chosen tile the point takes in at rest; may be empty.
+  engine::Ref<AiBoss> boss;
+  /// World x of the line where the tiles' numbers stand.
   float rowCentreX = 0.0f;
   /// Share (0..1) of the way from his x to the centre line's that the point takes.
   float pullTowardsRow = 0.5f;
   /// The most the point is pulled, world units.
   float maxPull = 3.0f;
+  /// At rest: share (0..1) of the way from the chosen tile's number back to his pelvis ...
+  float restShareTowardsBoss = 0.5f;
+  /// ... and the most that takes the point across the row (x) from the number, world units.
+  float restMaxPull = 2.5f;
 
   /// Where the point belongs now: the followed body's position with x pulled towards the row by
-  /// `pullTowardsRow` of the gap, at most `maxPull`.
+  /// `pullTowardsRow` of the gap, at most `maxPull`; at rest, the chosen tile's number moved
+  /// `restShareTowardsBoss` of the way to the body (across the row at most `restMaxPull`).
   engine::Vec3 Goal() const;
 
  protected:

@@ -4,6 +4,7 @@
 
 #include "engine/platform/GameEvents.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/AudioManager.h"
 
 void UIResultVFX::Awake() {
   if (!CollectedCoins) return;
@@ -14,7 +15,9 @@ void UIResultVFX::Awake() {
 void UIResultVFX::ShowCollectedCoins(int mult) {
   const int coins = mult * kCoinsPerMultiplier;
   if (collectedCoinsAmount) collectedCoinsAmount->text = std::to_string(coins);
+  if (multiplierText) multiplierText->text = "\u00D7" + std::to_string(mult);
   engine::GameEvents::Emit("Coins", {{"amount", coins}});
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayOnShot(kCoinsSound);
   if (CollectedCoins) engine::TweenScale(CollectedCoins->transform(), engine::Vec3(1.0f), kPopSeconds);
   if (canvasGroup) engine::TweenAlpha(*canvasGroup, 1.0f, kPopSeconds);
 }

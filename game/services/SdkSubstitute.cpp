@@ -2,6 +2,7 @@
 
 #include "engine/platform/GameEvents.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MessageText.h"
 #include "game/services/SdkLogFile.h"
 
 SdkSubstitute::SdkSubstitute(std::string sdk, long framesToInitialise)
@@ -23,7 +24,8 @@ void SdkSubstitute::Record(std::string_view call, std::string_view line) {
     toldNoFolder_ = true;
     return;
   }
-  if (!AppendSdkLogLine(folder_, sdk_ + ".log", line)) {
-    engine::Log::Warning(sdk_ + " stand-in: cannot write " + (folder_ / (sdk_ + ".log")).string());
+  if (const engine::Result<> written = AppendSdkLogLine(folder_, sdk_ + ".log", line); written.HasError()) {
+    engine::Log::Warning(sdk_ + " stand-in: cannot write " + engine::QuoteForMessage((folder_ / (sdk_ + ".log")).string()) +
+                         ": it " + written.GetError().message);
   }
 }

@@ -306,38 +306,91 @@ TEST_F(PreferenceFile, MissingFileReadsAsEmptyWithoutComplaint) {
   EXPECT_TRUE(Entries(folder_).empty()) << "reading must not create the file";
 }
 
-TEST_F(PreferenceFile, DamagedOrHostileFilesReadAsEmptyWithOneWarning) {
+TEST_F(PreferenceFile, AFileThatCannotBeReadReadsAsEmptyWarnsOnceAndIsNeverWrittenOver) {
+  // Each holds the saved level 3 in a form the store cannot trust: this run plays from the
+  // defaults, and the game's own first-frame save must not put level 1 over it.
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
   };
+  const std::string level3 = R"({"LevelNumber": 3})";
   const Case cases[] = {
-      {"unparsable", [](const fs::path& f) { Write(f, "{not json"); }},
-       {"empty", [](const fs::path& f) { Write(f, ""); }},
-      {"array", [](const fs::path& f) { Write(f, "[1,2]"); }},
-      {"1 MiB", [](const fs::path& f) { Write(f, "{\"LevelNumber\": 3}" + std::string(1 << 20, ' ')); }},
-      {"directory", [](const fs::path& f) { fs::create_directories(f); }},
-      {"string value", [](const fs::path& f) { Write(f, R"({"LevelNumber": "x"})"); }},
-      {"fraction", [](const fs::path& f) { Write(f, R"({"LevelNumber": 1.5})"); }},
-      {"whole float", [](const fs::path& f) { Write(f, R"({"LevelNumber": 3.0})"); }},
-      {"above int32", [](const fs::path& f) { Write(f, R"({"LevelNumber": 2147483648})"); }},
-      {"below int32", [](const fs::path& f) { Write(f, R"({"LevelNumber": -2147483649})"); }},
-      // One bad entry spoils the file: the good one beside it is not trusted either.
-      {"one bad among good", [](const fs::path& f) { Write(f, R"({"Coins": 5, "LevelNumber": true})"); }},
+      {"unparsable", [](const fs::path& f) { Write(f, R"({"LevelNumber": 3)"); }},
+      {"array", [](const fs::path& f) { Write(f, "[3]"); }},
+      {"over 16 KiB", [&](const fs::path& f) { Write(f, level3 + std::string(FilePreferenceStore::kMaximumFileBytes, ' ')); }},
+      {"1 MiB", [&](const fs::path& f) { Write(f, level3 + std::string(1 << 20, ' ')); }},
+      {"directory", [](const fs::path& f) { fs::create_directories(f / "LevelNumber3"); }},
+      {"garbage after a NUL", [&](const fs::path& f) { Write(f, level3 + std::string(1, '\0') + "garbage"); }},
+      {"a key twice", [](const fs::path& f) { Write(f, R"({"LevelNumber": 3, "LevelNumber": 1})"); }},
+      {"no read permission", [&](const fs::path& f) {
+         Write(f, level3);
+         fs::permissions(f, fs::perms::none);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
     const fs::path file = folder_ / c.name / "preferences.json";
     c.make(file);
-    const FilePreferenceStore store(file);
-    EXPECT_FALSE(store.HasKey("LevelNumber"));
-    EXPECT_FALSE(store.HasKey("Coins"));
-    EXPECT_EQ(store.GetInt("LevelNumber", -1), -1);
+    if (std::string(c.name) == "no read permission" && ::access(file.c_str(), R_OK) == 0) continue;  // root reads all
+    const auto before = fs::is_regular_file(file) ? Read(file) : std::string();
+    {
+      FilePreferenceStore store(file);
+      EXPECT_FALSE(store.SavesToFile());
+      EXPECT_EQ(store.GetInt("LevelNumber", -1), -1);
+      store.SetInt("LevelNumber", 1);  // what the first frame does
+      store.SetInt("LevelNumber", 2);  // and a win
+      EXPECT_EQ(store.GetInt("LevelNumber"), 2) << "changes still hold for this run";
+    }
     EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
     EXPECT_EQ(log_.Lines().size(), 1u);
     EXPECT_TRUE(MentionsFile(log_, file));
+    if (fs::is_regular_file(file)) {
+      EXPECT_EQ(Read(file), before);
+    }
+    EXPECT_EQ(Entries(file.parent_path()), std::vector<std::string>{"preferences.json"});
   }
+}
+
+TEST_F(PreferenceFile, AWarningNamesTheFileEscapedOnOneLine) {
+  const fs::path file = folder_ / "da\nta\x1b[2J" / "preferences.json";
+  Write(file, "{not json");
+  const FilePreferenceStore store(file);
+  ASSERT_EQ(log_.Lines().size(), 1u);
+  const std::string& warning = log_.Lines().front().second;
+  EXPECT_NE(warning.find("da\\nta\\u001b[2J/preferences.json"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find_first_of("\n\x1b"), std::string::npos) << warning;
+}
+
+TEST_F(PreferenceFile, ValuesOfAnotherKindAreKeptUnreadAndTheRestIsTrusted) {
+  const fs::path file = folder_ / "preferences.json";
+  Write(file, R"({"Coins": 1.5, "LevelNumber": 3, "Name": "x", "Volume": 0.5, "Wins": 2147483648})");
+  {
+    FilePreferenceStore store(file);
+    EXPECT_TRUE(store.SavesToFile());
+    EXPECT_EQ(store.GetInt("LevelNumber"), 3);
+    EXPECT_FALSE(store.HasKey("Volume"));
+    EXPECT_FALSE(store.HasKey("Wins"));
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+    EXPECT_NE(log_.Lines().front().second.find("4 value(s)"), std::string::npos) << log_.Lines().front().second;
+    store.SetInt("Coins", 7);  // the game's own value replaces the one it could not read
+    store.SetInt("LevelNumber", 1);
+  }
+  const auto saved = nlohmann::json::parse(Read(file));
+  EXPECT_EQ(saved, nlohmann::json::parse(R"({"Coins": 7, "LevelNumber": 1, "Name": "x", "Volume": 0.5, "Wins": 2147483648})"));
+}
+
+TEST_F(PreferenceFile, AnEmptyFileWarnsAndTheFirstSaveReplacesIt) {
+  const fs::path file = folder_ / "preferences.json";
+  Write(file, "");
+  {
+    FilePreferenceStore store(file);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+    store.SetInt("LevelNumber", 2);
+  }
+  log_.Clear();
+  EXPECT_EQ(FilePreferenceStore(file).GetInt("LevelNumber"), 2);
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(PreferenceFile, SizeCapLetsSixteenKibibytesThroughAndNotOneByteMore) {
@@ -355,31 +408,17 @@ TEST_F(PreferenceFile, SizeCapLetsSixteenKibibytesThroughAndNotOneByteMore) {
   }
 }
 
-TEST_F(PreferenceFile, FirstChangeReplacesADamagedFile) {
-  const fs::path file = folder_ / "preferences.json";
-  Write(file, "{not json");
-  {
-    FilePreferenceStore store(file);
-    store.SetInt("LevelNumber", 4);
-  }
-  log_.Clear();
-  const FilePreferenceStore reopened(file);
-  EXPECT_EQ(reopened.GetInt("LevelNumber"), 4);
-  EXPECT_TRUE(log_.Lines().empty());
-}
-
 TEST_F(PreferenceFile, FailedSaveWarnsAndKeepsTheValueForThisRun) {
-  // A folder where the file should be: the rename over it fails every time.
-  const fs::path file = folder_ / "preferences.json";
-  fs::create_directories(file);
+  // A file where the folder should be: the folder cannot be made, every save fails.
+  Write(folder_ / "data", "x");
+  const fs::path file = folder_ / "data" / "preferences.json";
   FilePreferenceStore store(file);
-  log_.Clear();
+  EXPECT_TRUE(log_.Lines().empty()) << "no file yet is no problem";
   store.SetInt("LevelNumber", 9);
   EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
   EXPECT_TRUE(MentionsFile(log_, file));
   EXPECT_EQ(store.GetInt("LevelNumber"), 9);
-  EXPECT_TRUE(fs::is_directory(file));
-  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"preferences.json"}) << "a temporary was left";
+  EXPECT_EQ(Entries(folder_), std::vector<std::string>{"data"}) << "a temporary was left";
 }
 
 TEST_F(PreferenceFile, StoreTooBigToReadBackKeepsItsLastSave) {
@@ -449,7 +488,9 @@ TEST_F(PreferenceFile, InstancesSavingAtOnceLoseNoSave) {
   constexpr int kSavesEach = 25;
   const fs::path file = folder_ / "preferences.json";
   int start[2];
+  int ready[2];
   ASSERT_EQ(::pipe(start), 0);
+  ASSERT_EQ(::pipe(ready), 0);
   std::vector<pid_t> children;
   for (int instance = 0; instance < kInstances; ++instance) {
     const pid_t child = ::fork();
@@ -457,8 +498,11 @@ TEST_F(PreferenceFile, InstancesSavingAtOnceLoseNoSave) {
     if (child == 0) {
       // The child inherits this test's log recorder: its warnings count its failed saves.
       ::close(start[1]);
+      ::close(ready[0]);
       FilePreferenceStore store(file);  // all open the file before any saves: each holds only its own key
       char go = 0;
+      while (::write(ready[1], &go, 1) < 0 && errno == EINTR) {
+      }
       while (::read(start[0], &go, 1) < 0 && errno == EINTR) {
       }
       for (int save = 1; save <= kSavesEach; ++save) store.SetInt("Instance" + std::to_string(instance), save);
@@ -467,6 +511,14 @@ TEST_F(PreferenceFile, InstancesSavingAtOnceLoseNoSave) {
     children.push_back(child);
   }
   ::close(start[0]);
+  ::close(ready[1]);
+  for (int opened = 0; opened < kInstances;) {  // every one has read the file
+    char byte = 0;
+    const ssize_t got = ::read(ready[0], &byte, 1);
+    if (got > 0) ++opened;
+    if (got == 0 || (got < 0 && errno != EINTR)) break;
+  }
+  ::close(ready[0]);
   ::close(start[1]);  // the end of the pipe starts them all at once
   for (const pid_t child : children) {
     int status = 0;

@@ -1,6 +1,5 @@
-// Fuzz target: the preference file. A file is read whole or not at all: when it is a flat object of
-// 32-bit integers every value comes back as written, otherwise the store starts empty; and a save
-// after reading it always reads back, whatever the file held before.
+// Fuzz target: the preference file. A JSON object gives back every 32-bit integer it holds and
+// a save after reading it reads back; any other file reads as empty and is never written over.
 #include <unistd.h>
 
 #include <cstdint>
@@ -38,18 +37,18 @@ const std::filesystem::path& ScratchFile() {
   return file;
 }
 
-// What a faithful reader makes of `text`: its integers, or nothing when any of it is not ours.
-bool IsOurs(const std::string& text, nlohmann::json& out) {
-  if (text.size() > engine::FilePreferenceStore::kMaximumFileBytes) return false;
+bool IsInt32(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= INT32_MAX;
+  if (!value.is_number_integer()) return false;
+  const std::int64_t number = value.get<std::int64_t>();
+  return number >= INT32_MIN && number <= INT32_MAX;
+}
+
+// What a faithful reader makes of `text`: the object it holds, or nothing when it cannot be read.
+bool IsReadable(const std::string& text, nlohmann::json& out) {
+  if (text.empty() || text.size() > engine::FilePreferenceStore::kMaximumFileBytes) return false;
   auto parsed = engine::ParseShallowJson(text);
   if (parsed.HasError() || !parsed.Value().is_object()) return false;
-  for (const auto& [key, value] : parsed.Value().items()) {
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > INT32_MAX : !value.is_number_integer()) return false;
-    if (value.is_number_integer() && !value.is_number_unsigned()) {
-      const std::int64_t number = value.get<std::int64_t>();
-      if (number < INT32_MIN || number > INT32_MAX) return false;
-    }
-  }
   out = std::move(parsed).Value();
   return true;
 }
@@ -66,29 +65,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 
   nlohmann::json expected;
-  const bool ours = IsOurs(text, expected);
+  const bool readable = IsReadable(text, expected);
   {
     engine::FilePreferenceStore store(file);
-    if (ours) {
-      for (const auto& [key, value] : expected.items()) {
-        FUZZ_CHECK(store.HasKey(key) && store.GetInt(key) == value.get<int>(), "a value of our own file was lost");
+    FUZZ_CHECK(store.SavesToFile() == (readable || text.empty()), "a file was trusted wrongly");
+    for (const auto& [key, value] : expected.items()) {
+      if (IsInt32(value)) {
+        FUZZ_CHECK(store.HasKey(key) && store.GetInt(key) == value.get<int>(), "a value of a readable file was lost");
+      } else {
+        FUZZ_CHECK(!store.HasKey(key), "a value that is no 32-bit integer was read as one");
       }
-    } else {
-      FUZZ_CHECK(!store.HasKey("LevelNumber"), "a file that is not ours was half trusted");
     }
+    if (!readable) FUZZ_CHECK(!store.HasKey("LevelNumber"), "a file that cannot be read was half trusted");
     store.SetInt("LevelNumber", 3);
   }
+  if (!readable && !text.empty()) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FUZZ_CHECK(after == text, "a file that could not be read was written over");
+    return 0;
+  }
   // A save that would outgrow the file's cap is refused (and says so): nothing to read back then.
-  nlohmann::json saved = ours ? expected : nlohmann::json::object();
+  nlohmann::json saved = readable ? expected : nlohmann::json::object();
   saved["LevelNumber"] = 3;
-  if (saved.dump(2).size() + 1 > engine::FilePreferenceStore::kMaximumFileBytes) return 0;
+  if (saved.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).size() + 1 >
+      engine::FilePreferenceStore::kMaximumFileBytes) {
+    return 0;
+  }
   engine::FilePreferenceStore reread(file);
   FUZZ_CHECK(reread.GetInt("LevelNumber", -1) == 3, "a save did not read back");
-  if (ours) {
-    for (const auto& [key, value] : expected.items()) {
-      if (key == "LevelNumber") continue;
-      FUZZ_CHECK(reread.GetInt(key, value.get<int>() ^ 1) == value.get<int>(), "a save lost another value");
-    }
+  for (const auto& [key, value] : expected.items()) {
+    if (key == "LevelNumber" || !IsInt32(value)) continue;
+    FUZZ_CHECK(reread.GetInt(key, value.get<int>() ^ 1) == value.get<int>(), "a save lost another value");
   }
   return 0;
 }

@@ -62,6 +62,17 @@ TEST_F(TuningFileTest, HostileValuesAreRefusedWithOneLineNamingTheKey) {
       {"/layers/Border", 8, "key \"layers.Ground\" gives the number 8 that \"Border\" already has"},
       {"/field/sections", 18446744073709551615ull, "key \"field.sections\" must be a whole number from 1 to 8"},
       {"/layers/Tiles\nGround", 12, "key \"layers.Tiles\\nGround\" gives the number 12 that \"Tiles\""},
+      // Layer 0 is the scene's "Default", which meets everything: a level built on it cannot be won.
+      {"/layers/Ground", 0, "key \"layers.Ground\" must be a whole number from 1 to 31"},
+      {"/layers/PlayerChar", 0, "key \"layers.PlayerChar\" must be a whole number from 1 to 31"},
+      {"/layers/Border", 0, "key \"layers.Border\" must be a whole number from 1 to 31"},
+      // Names the file gives, quoted back escaped: a newline, an escape code or a NUL in them
+      // neither splits the message nor reaches the terminal raw nor cuts the message short.
+      {"/finalHit/scaleUpType", "Out\nBack", "key \"finalHit.scaleUpType\" names no ease: \"Out\\nBack\""},
+      {"/physics/apart", Json::array({Json::array({"PlayerChar", "Bo\x1bss"})}), "key \"physics.apart\" names \"Bo\\u001bss\", which is not a layer"},
+      {"/physics/meetOnly/Bor\nder", Json::array(), "key \"physics.meetOnly.Bor\\nder\" names \"Bor\\nder\""},
+      {"/physics/meetOnly/Border", {std::string("Player\0Char", 11)}, "names \"Player\\u0000Char\", which is not"},
+      {"/stadium/crowd/jumpCurves/jump\nhigh", {{0, 1}, {1, 0}}, "key \"stadium.crowd.jumpCurves.jump\\nhigh\" must start"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pointer);
@@ -106,6 +117,22 @@ TEST_F(TuningFileTest, AFileNestedTooDeepIsRefusedBeforeItIsBuilt) {
   const engine::Result<> used = content::UseLevelJson(text, "deep.json");
   ASSERT_TRUE(used.HasError());
   EXPECT_EQ(used.GetError().message, "deep.json: arrays and objects nested deeper than 16");
+}
+
+TEST_F(TuningFileTest, AFileWithMoreAfterItOrAKeyTwiceIsRefused) {
+  const std::string level(content::EmbeddedLevelJson());
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {level + std::string(1, '\0') + "garbage", "hostile.json: not valid JSON (a NUL byte at byte "},
+      {"{\"layers\": {}, " + level.substr(level.find('{') + 1), "hostile.json: not valid JSON here: key \"layers\" appears twice"},
+  };
+  for (const auto& c : cases) {
+    const engine::Result<> used = content::UseLevelJson(c.text, "hostile.json");
+    ASSERT_TRUE(used.HasError());
+    EXPECT_NE(used.GetError().message.find(c.message), std::string::npos) << used.GetError().message;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 # Runs tools/check_layers.cmake on one fixture and checks its verdict, so a check that passes
 # everything (or refuses everything) fails this test.
-#   cmake -DCHECK=tools/check_layers.cmake -DLAYER=game -DFIXTURE=file -DEXPECTED=pass|regex -P expect_check.cmake
+#   cmake -DCHECK=tools/check_layers.cmake -DROOT=repo -DLAYER=game -DFIXTURE=file -DEXPECTED=pass|regex -P expect_check.cmake
 # EXPECTED "pass": the check must succeed and print nothing. Otherwise it must fail and print a
 # file:line refusal matching EXPECTED.
-execute_process(COMMAND ${CMAKE_COMMAND} -DLAYER=${LAYER} -DFILES=${FIXTURE} -P ${CHECK}
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${ROOT} -DLAYER=${LAYER} -DFILES=${FIXTURE} -P ${CHECK}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(printed "${out}${err}")
 if(EXPECTED STREQUAL "pass")

@@ -115,6 +115,24 @@ class MousePlay final : public engine::Component {
   }
 };
 
+// Grows the window past the largest screen on frame 2, as a person dragging its corner can, and
+// writes down the screen the game draws each frame; closes the window after frame 4.
+class WindowGrower final : public engine::Component {
+ public:
+  std::vector<engine::Runtime::Screen>* screens = nullptr;
+
+ protected:
+  void Update() override {
+    screens->push_back(engine::Runtime::Current().screen);
+    if (Time().FrameCount() == 2) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 12000, 96);
+    if (Time().FrameCount() == 4) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+};
+
 class AppRunTest : public ::testing::Test {
  protected:
   int Run(std::vector<std::string> flags, bool withRunner = true) {
@@ -145,6 +163,27 @@ class AppRunTest : public ::testing::Test {
   }
 
   std::string Script(const std::string& json) { return folder.Write("script.json", json).string(); }
+
+  /// A windowed run of at most 100 frames on SDL's offscreen driver, in a scene of a camera and
+  /// what `build` adds.
+  int RunInWindow(const std::function<void(engine::Scene&)>& build, app::ScreenSize size = {}) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    app::AppHooks hooks;
+    hooks.registerScenes = [&build](engine::SceneManager& scenes) {
+      scenes.Register(0, "Window", [&build](engine::Scene& scene) {
+        scene.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+        build(scene);
+      });
+    };
+    hooks.writeError = [this](std::string_view line) { errors.emplace_back(line); };
+    app::AppOptions options;
+    options.prefsFolder = folder.Path() / "prefs";
+    options.size = size;
+    options.frames = 100;
+    const int status = app::RunApp(options, hooks);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
+    return status;
+  }
 
   TempFolder folder;
   std::vector<SeenFrame> seen;
@@ -208,20 +247,11 @@ TEST_F(AppRunTest, ARouteFromAnAbsentRunnerFailsTheRunWithStatusThree) {
 
 // A windowed run on SDL's offscreen driver: real frames, window events and all.
 TEST_F(AppRunTest, WindowFocusReachesThePauseHookCancelsHeldFingersAndClosingEndsTheRun) {
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   std::vector<std::string> heard;
-  app::AppHooks hooks;
-  hooks.registerScenes = [&heard](engine::SceneManager& scenes) {
-    scenes.Register(0, "Window", [&heard](engine::Scene& scene) {
-      scene.CreateObject("Main Camera")->AddComponent<engine::Camera>();
-      scene.CreateObject("Events")->AddComponent<WindowEvents>()->heard = &heard;
-    });
-  };
-  hooks.writeError = [this](std::string_view line) { errors.emplace_back(line); };
-  app::AppOptions options;
-  options.prefsFolder = folder.Path() / "prefs";
-  options.frames = 100;
-  EXPECT_EQ(app::RunApp(options, hooks), app::kExitDone);
+  EXPECT_EQ(RunInWindow([&heard](engine::Scene& scene) {
+              scene.CreateObject("Events")->AddComponent<WindowEvents>()->heard = &heard;
+            }),
+            app::kExitDone);
   const std::vector<std::string> expected{
       "frame 3 touch 0",                  // down between frames 2 and 3: began in frame 3
       "frame 4 touch 2",                  // held still
@@ -230,7 +260,19 @@ TEST_F(AppRunTest, WindowFocusReachesThePauseHookCancelsHeldFingersAndClosingEnd
       "frame 6 ran",                      // closing the window after frame 6 ends the run
   };
   EXPECT_EQ(heard, expected);
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "", SDL_HINT_OVERRIDE);
+}
+
+TEST_F(AppRunTest, AWindowGrownPastTheLargestScreenIsDrawnAtTheLargestScreen) {
+  std::vector<engine::Runtime::Screen> screens;
+  EXPECT_EQ(RunInWindow([&screens](engine::Scene& scene) {
+              scene.CreateObject("Grower")->AddComponent<WindowGrower>()->screens = &screens;
+            }, {64, 96}),
+            app::kExitDone);
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(screens[0].width, 64);
+  EXPECT_EQ(screens[3].width, app::kLargestScreenSide) << "the window is 12000 wide";
+  EXPECT_EQ(screens[3].height, 96);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // Mouse play in a window, recorded, then replayed headless: the same touches on the same frames.

@@ -32,6 +32,26 @@ std::string RandomPlayScript(unsigned seed) {
   return Json({{"steps", steps}}).dump();
 }
 
+// A play that also reaches outside the screen: route points behind the camera and beside the
+// field, swipes longer than the screen. Each once made a touch that --script refused to read back.
+std::string WildPlayScript(unsigned seed) {
+  std::mt19937 random(seed);
+  const auto between = [&random](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+  Json steps = Json::array({{{"waitFor", "SceneLoad"}}, {{"wait", 0.3}}, {{"tap", Json::array()}}, {{"wait", 0.2}}});
+  for (int i = 0; i < 10; ++i) {
+    switch (random() % 4) {
+      case 0:
+        steps.push_back({{"draw", {"runner", {between(-400, 400), between(-400, 60)}, "touchdown"}},
+                         {"seconds", between(0.1, 1.0)}});
+        break;
+      case 1: steps.push_back({{"swipe", "up"}, {"pixels", between(1, 100000)}, {"seconds", between(0.05, 0.3)}}); break;
+      case 2: steps.push_back({{"tap", {between(-100000, 100000), between(-100000, 100000)}}}); break;
+      default: steps.push_back({{"wait", between(0.05, 0.5)}}); break;
+    }
+  }
+  return Json({{"steps", steps}}).dump();
+}
+
 // Each event line without its real time, which is the clock's and not the game's.
 std::vector<Json> GameEvents(const std::string& out) {
   std::vector<Json> events;
@@ -71,6 +91,26 @@ TEST(Record, ARandomPlayRecordedAndReplayedGivesTheSameEventsOnTheSameFrames) {
   // Raw steps only, one a line: a person can read and edit a recording.
   const Json script = Json::parse(ReadFile(recording));
   for (const Json& step : script["steps"]) EXPECT_TRUE(step.contains("touch") || step.contains("wait")) << step;
+}
+
+TEST(Record, EveryRecordingOfFortyWildPlaysReplaysWithTheSameEvents) {
+  TempFolder folder;
+  int differing = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string name = std::to_string(seed);
+    const std::string played = folder.Write("wild" + name + ".json", WildPlayScript(seed)).string();
+    const std::string recording = (folder.Path() / ("recording" + name + ".json")).string();
+    const ProgramRun first = RunEndzone({"--headless", "--events", "--script", played, "--record", recording, "--prefs",
+                                         (folder.Path() / ("first" + name)).string()},
+                                        folder);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const ProgramRun replay = RunEndzone(
+        {"--headless", "--events", "--script", recording, "--prefs", (folder.Path() / ("replay" + name)).string()}, folder);
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    differing += GameEvents(first.out) != GameEvents(replay.out) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0) << "of 40 recordings";
 }
 
 TEST(Record, AnUnwritableRecordingIsRefusedBeforeTheGameStarts) {

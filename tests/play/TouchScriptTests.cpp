@@ -58,7 +58,7 @@ TEST(TouchScript, EveryMistakeIsOneLineNamingTheFileTheStepAndTheKey) {
   const std::string deepWhere = DeeplyNestedWhere();
   const char* const DeepWhere = deepWhere.c_str();
   const struct {
-    const char* text;
+    std::string_view text;
     const char* message;
   } cases[] = {
       {"{\"steps\": [", "play.json: not valid JSON"},
@@ -94,6 +94,16 @@ TEST(TouchScript, EveryMistakeIsOneLineNamingTheFileTheStepAndTheKey) {
       {R"({"steps": [{"touch": {"phase": "began", "x": -1e39, "y": 0}}]})", "\"touch\": \"x\" and \"y\" must be numbers of pixels"},
       {R"({"steps": [{"swipe": "up", "pixels": 1e39}]})", "\"pixels\" must be a number above 0 and at most 100000"},
       {"{\"steps\": [{\"wait\": 1, \"a\\nb\": 2}]}", "unknown key \"a\\nb\""},
+      // Typos are named with the key meant, and nothing a day long or longer is taken.
+      {R"({"steps": [{"swipe": "up", "pixel": 10}]})", "step 1: unknown key \"pixel\" (the nearest known key is \"pixels\")"},
+      {R"({"steps": [{"wiat": 1}]})", "step 1: a step needs one of \"wait\", \"waitFor\", \"draw\", \"swipe\", \"tap\" or \"touch\": unknown key \"wiat\" (the nearest known key is \"wait\")"},
+      {R"({"steps": [{"touch": {"phase": "began", "x": 1, "Y": 2}}]})", "\"touch\": unknown key \"Y\" (the nearest known key is \"y\")"},
+      {R"({"steps": [{"wait": 1e300}]})", "\"wait\" must be a number of seconds of at least 0 and at most 86400"},
+      {R"({"steps": [{"waitFor": "X", "timeout": 1e300}]})", "\"timeout\" must be a number above 0 and at most 86400"},
+      {R"({"steps": [{"draw": [[1, 2]], "seconds": 1e300}]})", "\"seconds\" must be a number above 0 and at most 86400"},
+      {R"({"steps": [{"swipe": "up", "seconds": 86400.5}]})", "\"seconds\" must be a number above 0 and at most 86400"},
+      {R"({"steps": [{"wait": 1, "wait": 2}]})", "play.json: not valid JSON here: key \"wait\" appears twice in one object"},
+      {std::string_view("{\"steps\": []}\0garbage", 21), "play.json: not valid JSON (a NUL byte at byte 14)"},
       {"{\"steps\": [{\"draw\": [\"run\\u001bner\"]}]}", "not \"run\\u001bner\""},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
-// The crowd as the stadium's stand template draws it: every spectator of every stand shows in
-// the colours its stand gave its head and body, where its head and body are, also after its row
-// has jumped; the stands of one template draw all their rows at once.
+// The crowd as the stadium's stand template draws it: every spectator of every stand (a seat of
+// its row's data) shows in the colours its stand gave its head and body, where its head and body
+// are, also after its row has jumped; the stands of one template draw all their rows at once.
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderProperty.h"
 #include "game/arena/EnvSpectators.h"
+#include "game/arena/SpectatorSeats.h"
 #include "game/arena/VfxManager.h"
 #include "render/RenderFixture.h"
 
@@ -50,17 +51,16 @@ class CrowdLookTest : public RenderFixture {
     SpawnCamera(Vec3(0.0f, 6.0f, -45.0f), Vec3(0.0f, 2.5f, 0.0f), Rgba::FromBytes(30, 60, 120));
   }
 
-  /// Each spectator's part named `name` of the first row of `standObject`, in seat order.
-  static std::vector<engine::MeshRenderer*> FirstRow(engine::GameObject& standObject, const char* name) {
-    std::vector<engine::MeshRenderer*> parts;
+  /// The seats of the first row of `standObject`.
+  static SpectatorSeats& FirstRow(engine::GameObject& standObject) {
+    SpectatorSeats* seats = nullptr;
     for (engine::Transform* row : standObject.transform().Children()) {
       if (row->gameObject().name != EnvSpectators::kRowName) continue;
-      for (engine::Transform* piece : row->Children()) {
-        if (piece->gameObject().name == name) parts.push_back(piece->gameObject().GetComponent<engine::MeshRenderer>());
-      }
+      seats = row->gameObject().GetComponentInChildren<SpectatorSeats>();
       break;
     }
-    return parts;
+    EXPECT_NE(seats, nullptr);
+    return *seats;
   }
 
   std::pair<int, int> Pixel(Vec3 world) {
@@ -77,13 +77,16 @@ TEST_F(CrowdLookTest, EverySpectatorShowsItsOwnHeadAndBodyColourWhereItSitsInEve
   const Frame frame = DrawFrame();
   int probed = 0;
   for (std::size_t s = 0; s < stands.size(); ++s) {
-    for (const char* part : {EnvSpectators::kHeadName, EnvSpectators::kBodyName}) {
-      for (engine::MeshRenderer* piece : FirstRow(*stands[s], part)) {
-        const Vec3 at = piece->transform().Position();
+    const SpectatorSeats& seats = FirstRow(*stands[s]);
+    ASSERT_EQ(seats.headColors.size(), static_cast<std::size_t>(seats.count));
+    for (int seat = 0; seat < seats.count; ++seat) {
+      for (bool head : {true, false}) {
+        const Vec3 at = head ? seats.HeadPosition(seat) : seats.BodyPosition(seat);
         if (std::abs(at.x) > 10.0f) continue;  // the outer seats lie off the picture's sides
         const auto [x, y] = Pixel(at);
-        EXPECT_TRUE(ShowsInEitherBand(frame, x, y, piece->GetPropertyBlock().GetColor(engine::ShaderProperty::kColorDimSteps)))
-            << "stand " << s << ", " << part << " at x " << at.x;
+        const auto index = static_cast<std::size_t>(seat);
+        EXPECT_TRUE(ShowsInEitherBand(frame, x, y, head ? seats.headColors[index] : seats.bodyColors[index]))
+            << "stand " << s << ", " << (head ? "head" : "body") << " at x " << at.x;
         ++probed;
       }
     }
@@ -108,15 +111,15 @@ TEST_F(CrowdLookTest, AJumpingRowCarriesItsSpectatorsWithIt) {
     }
   }
   ASSERT_NE(row, nullptr);
-  engine::MeshRenderer* head = FirstRow(*stands[0], EnvSpectators::kHeadName)[4];
-  const Vec3 before = head->transform().Position();
+  const SpectatorSeats& seats = FirstRow(*stands[0]);
+  const Vec3 before = seats.HeadPosition(4);
   row->localPosition.y += 1.0f;  // as the jump writes it
-  const Vec3 after = head->transform().Position();
+  const Vec3 after = seats.HeadPosition(4);
   ASSERT_NEAR(after.y - before.y, 1.0f, 1e-4f);
 
   const Frame frame = DrawFrame();
   const auto [x, y] = Pixel(after);
-  EXPECT_TRUE(ShowsInEitherBand(frame, x, y, head->GetPropertyBlock().GetColor(engine::ShaderProperty::kColorDimSteps)));
+  EXPECT_TRUE(ShowsInEitherBand(frame, x, y, seats.headColors[4]));
 }
 
 }  // namespace

@@ -105,6 +105,20 @@ class RenderFixture : public testing_support::SceneFixture {
     return Frame{target_->Width(), target_->Height(), target_->ReadPixels()};
   }
 
+  /// Runs one frame with the renderer counting fragments instead of shading (its overdraw pass)
+  /// and returns the mean count per pixel.
+  double CountFragments(int width = 390, int height = 844) {
+    runtime.screen = {width, height};
+    double perPixel = -1.0;
+    driver.SetRenderHook([this, width, height, &perPixel](engine::Scene& s) {
+      target_->Resize(width, height, true);
+      perPixel = renderer_->CountFragments(s, *target_);
+    });
+    StepFrames(1);
+    driver.SetRenderHook({});
+    return perPixel;
+  }
+
   const engine::GlRenderer& Renderer() const { return *renderer_; }
 
  private:

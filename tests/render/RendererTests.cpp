@@ -169,6 +169,28 @@ TEST_F(RendererTest, ATextThatChangesShowsItsNewGlyphsTheNextFrame) {
 
 // A row of tiles sharing mesh and material, each with its own colour in a property block: one
 // instanced draw, and still every tile in its colour.
+TEST_F(RendererTest, TheOverdrawPassCountsEveryFragmentWrittenAndNoneTheDepthTestSpares) {
+  SpawnCamera(Vec3(0.0f, 0.0f, -10.0f), Vec3(0.0f), kSky);
+  EXPECT_DOUBLE_EQ(CountFragments(), 1.0) << "the sky alone covers every pixel once";
+
+  // Two walls that each fill the view, the nearer added last: drawn nearest first, the farther
+  // wall and the sky behind both are spared by the depth test. A panel over the left half of the
+  // screen then adds one on each of its pixels.
+  const auto wall = [&](float z) {
+    SpawnBox("Wall", Vec3(0.0f, 0.0f, z), Vec3(40.0f, 40.0f, 1.0f), engine::Material::Toon("wall", kLit, kShade, kBand));
+  };
+  wall(6.0f);
+  wall(2.0f);
+  const Frame before = DrawFrame();
+  EXPECT_NEAR(CountFragments(), 1.0, 1e-9);
+  EXPECT_EQ(DrawFrame().rgba, before.rgba) << "counting leaves the next frame's shading as it was";
+  engine::GameObject* canvas = scene().CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto* panel = SpawnUi<engine::UIImage>(canvas->transform(), Vec2(0.25f, 0.5f), Vec2(195.0f, 844.0f));
+  panel->color = kRed;
+  EXPECT_NEAR(CountFragments(), 1.5, 1e-3);
+}
+
 TEST_F(RendererTest, IdenticalMeshesDrawInOneInstancedBatchKeepingTheirPropertyBlockColours) {
   engine::Camera* camera = SpawnCamera(Vec3(0.0f, 14.0f, -6.0f), Vec3(0.0f, 0.0f, 5.0f), kSky);
   const auto tile = engine::MakeBoxMesh(Vec3(1.6f, 0.2f, 1.6f));

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/DecodedText.h"
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/OverlayGeometry.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/render/gl/TextLayoutCache.h"
@@ -34,6 +35,26 @@ TEST(FontAtlas, HasTheMultiplySignAndDrawsUnknownLettersAsTheMissingGlyphBox) {
   EXPECT_GT(box.advance, 0.0f);
   EXPECT_FALSE(font.Glyph(U' ').visible);
   EXPECT_GT(font.Glyph(U' ').advance, 0.0f);
+}
+
+TEST(FontAtlas, TheBuiltInAtlasIsTheRenderersDefaultFontBakedAsLoadingTheFileBakesIt) {
+  EXPECT_EQ(engine::FontAtlas::BuiltInFontFile(), engine::GlRendererSettings{}.fontFile);
+  const engine::FontAtlas& builtIn = Font();
+  auto fresh = engine::FontAtlas::Bake(engine::FontAtlas::BuiltInFontFile());
+  ASSERT_TRUE(std::holds_alternative<engine::FontAtlas>(fresh)) << std::get<std::string>(fresh);
+  const engine::FontAtlas& baked = std::get<engine::FontAtlas>(fresh);
+  EXPECT_EQ(builtIn.Width(), baked.Width());
+  EXPECT_EQ(builtIn.Height(), baked.Height());
+  EXPECT_TRUE(builtIn.Pixels() == baked.Pixels());
+  EXPECT_EQ(builtIn.Ascent(), baked.Ascent());
+  ASSERT_EQ(builtIn.Glyphs().size(), baked.Glyphs().size());
+  for (const auto& [codePoint, glyph] : baked.Glyphs()) {
+    const engine::AtlasGlyph& stored = builtIn.Glyph(codePoint);
+    EXPECT_TRUE(stored.advance == glyph.advance && stored.quadMin == glyph.quadMin && stored.quadMax == glyph.quadMax &&
+                stored.uvMin == glyph.uvMin && stored.uvMax == glyph.uvMax && stored.visible == glyph.visible)
+        << "U+" << std::hex << static_cast<unsigned>(codePoint);
+  }
+  EXPECT_EQ(builtIn.MissingGlyph().uvMin, baked.MissingGlyph().uvMin);
 }
 
 TEST(TextLayout, TheAnchorPointOfTheBlockSitsAtTheOriginAndLinesLineUpByAlignment) {

@@ -1,10 +1,11 @@
 #include "engine/render/gl/FontAtlas.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iterator>
-#include <thread>
+#include <new>
+
+#include "engine/core/ParallelTasks.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;                       // texels; the rows grow downwards as needed
 constexpr std::uintmax_t kMaximumFontBytes = 32u << 20;  // far above any font we ship
-constexpr std::size_t kMostBakeThreads = 8;             // past this the threads cost more than they save
+constexpr std::size_t kMostBakeHelpers = 7;             // past this the threads cost more than they save
 
 // All the text we draw uses: printable ASCII and the multiply sign (U+00D7). Anything else
 // draws as the replacement glyph, so only these few are baked at start-up.
@@ -42,8 +43,32 @@ struct Bitmap {
 
 }  // namespace
 
-std::variant<FontAtlas, std::string> FontAtlas::Load(const std::filesystem::path& fontFile) {
+FontAtlas FontAtlas::FromParts(int width, int height, std::vector<std::uint8_t> pixels, float ascent,
+                               std::unordered_map<char32_t, AtlasGlyph> glyphs, AtlasGlyph missing) {
+  FontAtlas atlas;
+  atlas.width_ = width;
+  atlas.height_ = height;
+  atlas.pixels_ = std::move(pixels);
+  atlas.ascent_ = ascent;
+  atlas.glyphs_ = std::move(glyphs);
+  atlas.missing_ = missing;
+  return atlas;
+}
+
+std::variant<FontAtlas, std::string> FontAtlas::Bake(const std::filesystem::path& fontFile) {
   const std::string name = fontFile.string();
+  // Out of memory is a start-up failure like a missing file: one line, never an escape.
+  try {
+    return BakeOrThrow(fontFile, name);
+  } catch (const std::bad_alloc&) {
+    return "font " + name + ": out of memory while baking its atlas";
+  } catch (const std::exception& error) {
+    return "font " + name + ": " + error.what();
+  }
+}
+
+std::variant<FontAtlas, std::string> FontAtlas::BakeOrThrow(const std::filesystem::path& fontFile,
+                                                            const std::string& name) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(fontFile, error)) return "font " + name + ": not found";
   if (std::filesystem::file_size(fontFile, error) > kMaximumFontBytes) return "font " + name + ": too large";
@@ -77,16 +102,17 @@ std::variant<FontAtlas, std::string> FontAtlas::Load(const std::filesystem::path
     bitmap.advance = static_cast<float>(advance) * scale / kLinePixels;
     bitmap.pixels = stbtt_GetGlyphSDF(&info, scale, bitmap.glyphIndex, kPadding, kOnEdge, kDistanceScale,
                                       &bitmap.width, &bitmap.height, &bitmap.xOffset, &bitmap.yOffset);
+    // stb gives no field for an empty glyph (a space), and none when its malloc fails.
+    if (!bitmap.pixels && !stbtt_IsGlyphEmpty(&info, bitmap.glyphIndex)) throw std::bad_alloc();
   };
-  const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostBakeThreads);
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < bitmaps.size(); i = next++) bake(bitmaps[i]);
-  };
-  std::vector<std::thread> helpers;
-  for (std::size_t i = 1; i < workers; ++i) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  // Fields already made are freed however the bake ends.
+  struct FreeFields {
+    std::vector<Bitmap>& bitmaps;
+    ~FreeFields() {
+      for (Bitmap& b : bitmaps) stbtt_FreeSDF(b.pixels, nullptr);
+    }
+  } freeFields{bitmaps};
+  RunTasks(bitmaps.size(), [&](std::size_t i) { bake(bitmaps[i]); }, kMostBakeHelpers);
 
   // Shelf packing, tallest first, one texel of gap so linear filtering never bleeds.
   std::vector<Bitmap*> order;
@@ -120,7 +146,6 @@ std::variant<FontAtlas, std::string> FontAtlas::Load(const std::filesystem::path
         std::copy_n(b.pixels + row * b.width, b.width,
                     atlas.pixels_.begin() + (b.atlasY + row) * atlas.width_ + b.atlasX);
       }
-      stbtt_FreeSDF(b.pixels, nullptr);
       // stb's offsets run from the pen to the bitmap's top-left with y down; ours go up.
       glyph.quadMin = Vec2(static_cast<float>(b.xOffset), -static_cast<float>(b.yOffset + b.height)) / float(kLinePixels);
       glyph.quadMax = Vec2(static_cast<float>(b.xOffset + b.width), -static_cast<float>(b.yOffset)) / float(kLinePixels);

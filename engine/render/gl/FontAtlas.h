@@ -24,7 +24,8 @@ struct AtlasGlyph {
 /// A signed-distance-field atlas of one TrueType font, baked once on the CPU: the few code
 /// points our text uses (printable ASCII and "×") and the replacement glyph U+FFFD, which
 /// draws every other code point (the font's missing-glyph box when it has no U+FFFD). The
-/// distance fields are made on a few threads at once.
+/// build bakes the renderer's default font into the executable (tools/bake_font); other fonts
+/// are baked when loaded, their distance fields on a few threads at once (RunTasks).
 /// Each texel is 0..255 with kOnEdge on a glyph's outline, rising kDistanceScale per atlas pixel
 /// inwards, so the renderer can antialias and outline text at any size.
 class FontAtlas {
@@ -37,13 +38,25 @@ class FontAtlas {
   static constexpr std::uint8_t kOnEdge = 128;
   static constexpr float kDistanceScale = 128.0f / kPadding;
 
-  /// Reads the font file and bakes the atlas. The error is one line naming the file.
+  /// The atlas of `fontFile`: the one built into the executable when `fontFile` is the file it
+  /// was baked from (BuiltInFontFile), else Bake(fontFile). Defined in BakedFontAtlas.cpp.
   static std::variant<FontAtlas, std::string> Load(const std::filesystem::path& fontFile);
+  /// Reads the font file and bakes the atlas. The error is one line naming the file (also when
+  /// memory runs out).
+  static std::variant<FontAtlas, std::string> Bake(const std::filesystem::path& fontFile);
+  /// The font file whose atlas the build baked in, as the build named it.
+  static std::filesystem::path BuiltInFontFile();
+  /// An atlas from its parts, as Bake made them (the built-in atlas is stored so).
+  static FontAtlas FromParts(int width, int height, std::vector<std::uint8_t> pixels, float ascent,
+                             std::unordered_map<char32_t, AtlasGlyph> glyphs, AtlasGlyph missing);
 
   /// The glyph of `codePoint`, or the replacement glyph when the atlas lacks it.
   const AtlasGlyph& Glyph(char32_t codePoint) const;
   /// True when `codePoint` was baked (not drawn as the replacement glyph).
   bool Has(char32_t codePoint) const { return glyphs_.count(codePoint) != 0; }
+  /// Every baked glyph by code point, and the one drawn for the rest.
+  const std::unordered_map<char32_t, AtlasGlyph>& Glyphs() const { return glyphs_; }
+  const AtlasGlyph& MissingGlyph() const { return missing_; }
   /// Baseline below the top of a line, in lines.
   float Ascent() const { return ascent_; }
 
@@ -53,6 +66,8 @@ class FontAtlas {
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
  private:
+  static std::variant<FontAtlas, std::string> BakeOrThrow(const std::filesystem::path& fontFile, const std::string& name);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;

@@ -34,17 +34,19 @@ void GlMeshProgram::SetMaterial(const Material& material) {
   }
 }
 
-std::variant<GlMeshPrograms, std::string> GlMeshPrograms::Build() {
+std::variant<GlMeshPrograms, std::string> GlMeshPrograms::Build(bool counting) {
   using GlShaders::MeshLighting;
   GlMeshPrograms programs;
+  programs.counting_ = counting;
   for (int textured = 0; textured < 2; ++textured) {
     for (MeshLighting lighting : {MeshLighting::Toon, MeshLighting::FacetedToon, MeshLighting::Unlit}) {
       const std::string name = std::string("mesh") + (textured ? " textured" : "") +
                                (lighting == MeshLighting::Unlit         ? " unlit"
                                 : lighting == MeshLighting::FacetedToon ? " faceted"
                                                                         : "");
+      const std::string fragment = GlShaders::MeshSource(GlShaders::kMeshFragment, textured, lighting);
       auto built = GlProgram::Build(name, GlShaders::MeshSource(GlShaders::kMeshVertex, textured, lighting),
-                                    GlShaders::MeshSource(GlShaders::kMeshFragment, textured, lighting));
+                                    counting ? GlShaders::CountingFragment(fragment) : fragment);
       if (auto* error = std::get_if<std::string>(&built)) return *error;
       programs.builtIn_[BuiltInIndex(textured != 0, lighting)] =
           std::make_unique<GlMeshProgram>(std::move(std::get<GlProgram>(built)));
@@ -70,7 +72,8 @@ GlMeshProgram* GlMeshPrograms::For(const Material& material, bool facetedMesh) {
   if (custom.code.lock() == material.shader) return custom.program.get();
   custom.code = material.shader;
   custom.program.reset();
-  auto built = GlProgram::Build(code->name, code->vertex, code->fragment);
+  auto built = GlProgram::Build(code->name, code->vertex,
+                                counting_ ? GlShaders::CountingFragment(code->fragment) : std::string(code->fragment));
   if (auto* error = std::get_if<std::string>(&built)) {
     Log::Error(*error + "; its meshes are not drawn");
     return nullptr;

@@ -38,8 +38,10 @@ class GlMeshProgram {
 /// by Sweep once no material holds their source. Needs a current GL context for its whole life.
 class GlMeshPrograms {
  public:
-  /// The built-in programs, or the error of the first that did not build.
-  static std::variant<GlMeshPrograms, std::string> Build();
+  /// The built-in programs, or the error of the first that did not build. `counting`: each
+  /// program's fragment stage counts instead of shading (GlShaders::CountingFragment), the
+  /// content's own too.
+  static std::variant<GlMeshPrograms, std::string> Build(bool counting = false);
   /// No programs at all (For gives null) until one from Build is moved in.
   GlMeshPrograms() = default;
 
@@ -60,6 +62,7 @@ class GlMeshPrograms {
   }
   std::array<std::unique_ptr<GlMeshProgram>, 6> builtIn_;  // [BuiltInIndex]
   std::unordered_map<const ShaderCode*, Custom> custom_;
+  bool counting_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -90,16 +91,6 @@ std::optional<float> GroundDepth(Vec3 eye, const Mat4& model, Vec3 min, Vec3 max
   const float top = Vec3(model * Vec4((min + max) * 0.5f, 1.0f)).y + extent.y;
   if (extent.y > kFlatShare * std::max(extent.x, extent.z) || top >= eye.y) return std::nullopt;
   return eye.y - top;
-}
-
-void SetBlending(bool on) {
-  if (on) {
-    glEnable(GL_BLEND);
-    // Straight alpha for colour; the target's alpha stays opaque for screenshots.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glDisable(GL_BLEND);
-  }
 }
 
 void SetFloatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
@@ -224,20 +215,45 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(GlRendererSettings settin
   auto meshPrograms = GlMeshPrograms::Build();
   if (auto* error = std::get_if<std::string>(&meshPrograms)) return Error{*error};
   renderer->meshPrograms_ = std::move(std::get<GlMeshPrograms>(meshPrograms));
+  auto screenPrograms = BuildScreenPrograms(false);
+  if (auto* error = std::get_if<std::string>(&screenPrograms)) return Error{*error};
+  renderer->screenPrograms_ = std::move(std::get<ScreenPrograms>(screenPrograms));
+  return renderer;
+}
+
+std::variant<GlRenderer::ScreenPrograms, std::string> GlRenderer::BuildScreenPrograms(bool counting) {
+  ScreenPrograms set;
   const std::pair<GlProgram*, std::array<std::string_view, 3>> programs[] = {
-      {&renderer->overlayProgram_, {"overlay", GlShaders::kOverlayVertex, GlShaders::kOverlayFragment}},
-      {&renderer->uiProgram_, {"ui", GlShaders::kUiVertex, GlShaders::kUiFragment}},
+      {&set.overlay, {"overlay", GlShaders::kOverlayVertex, GlShaders::kOverlayFragment}},
+      {&set.ui, {"ui", GlShaders::kUiVertex, GlShaders::kUiFragment}},
+      {&set.sky, {"sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment}},
   };
   for (const auto& [program, source] : programs) {
-    auto built = GlProgram::Build(source[0], source[1], source[2]);
-    if (auto* error = std::get_if<std::string>(&built)) return Error{*error};
+    auto built = GlProgram::Build(source[0], source[1],
+                                  counting ? GlShaders::CountingFragment(source[2]) : std::string(source[2]));
+    if (auto* error = std::get_if<std::string>(&built)) return *error;
     *program = std::move(std::get<GlProgram>(built));
     program->Use();
     glUniform1i(program->Uniform("uTexture"), 0);
   }
-  renderer->overlayUniforms_ = {renderer->overlayProgram_.Uniform("uViewProjection")};
-  renderer->uiUniforms_ = {renderer->uiProgram_.Uniform("uScreen"), renderer->uiProgram_.Uniform("uDepth")};
-  return renderer;
+  set.overlayViewProjection = set.overlay.Uniform("uViewProjection");
+  set.uiScreen = set.ui.Uniform("uScreen");
+  set.skyTop = set.sky.Uniform("uTop");
+  set.skyBottom = set.sky.Uniform("uBottom");
+  return set;
+}
+
+void GlRenderer::SetBlending(bool on) const {
+  if (counting_) {
+    glEnable(GL_BLEND);  // every fragment written adds its one
+    glBlendFunc(GL_ONE, GL_ONE);
+  } else if (on) {
+    glEnable(GL_BLEND);
+    // Straight alpha for colour; the target's alpha stays opaque for screenshots.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
 }
 
 GlRenderer::GlRenderer(GlRendererSettings settings, FontAtlas font)
@@ -287,15 +303,18 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale)
   GlRenderTarget& drawn = scaled && sceneTarget_->Resize(sceneSize.width, sceneSize.height) ? *sceneTarget_ : target;
   counts_.sceneWidth = drawn.Width();
   counts_.sceneHeight = drawn.Height();
-  const Vec2 scenePixels(static_cast<float>(drawn.Width()), static_cast<float>(drawn.Height()));
 
   drawn.Bind();
   glDisable(GL_SCISSOR_TEST);
+  if (counting_) {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glDepthMask(GL_TRUE);
   glClearDepthf(1.0f);
   glClear(GL_DEPTH_BUFFER_BIT);
 
-  if (!camera) DrawSky(screen, settings_.skyTop, settings_.skyBottom);
+  if (!camera) DrawSky(settings_.skyTop, settings_.skyBottom);
   if (camera) {
     View view;
     const Mat4 viewMatrix = camera->ViewMatrix();
@@ -313,7 +332,7 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale)
     // After the opaque meshes, so the depth test spares the pixels they cover: the camera's
     // background at the top, paling towards the horizon.
     const Rgba top = camera->backgroundColor;
-    DrawSky(scenePixels, top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
+    DrawSky(top, Lerp(top, Rgba{1.0f, 1.0f, 1.0f, 1.0f}, kHorizonPaling));
     DrawMeshes(scene, view, true);
     DrawOverlays(scene, view);
   }
@@ -331,18 +350,30 @@ void GlRenderer::Render(Scene& scene, GlRenderTarget& target, float renderScale)
   if (++frames_ % kSweepEveryFrames == 0) {
     meshes_.Sweep();
     meshPrograms_.Sweep();
+    if (countingMeshPrograms_) countingMeshPrograms_->Sweep();
     textures_.Sweep();
     textLayouts_.Sweep();
   }
 }
 
-void GlRenderer::DrawSky(Vec2 screen, Rgba top, Rgba bottom) {
-  std::vector<UiVertex>& vertices = scratch_->uiVertices;
-  vertices.clear();
-  AppendUiRect(vertices, Rect{0.0f, 0.0f, screen.x, screen.y}, 0.0f, Rgba{bottom.r, bottom.g, bottom.b, 1.0f},
-               Rgba{top.r, top.g, top.b, 1.0f});
-  const Batch sky[] = {Batch{textures_.White(), 0, static_cast<GLsizei>(vertices.size())}};
-  DrawUiBatches(vertices, sky, screen, true);
+void GlRenderer::DrawSky(Rgba top, Rgba bottom) {
+  // Opaque at the far plane, so the depth test leaves it only the pixels nothing covers: a
+  // gradient of two colours, the cheapest fragment there is.
+  screenSet_->sky.Use();
+  glUniform4f(screenSet_->skyTop, top.r, top.g, top.b, 1.0f);
+  glUniform4f(screenSet_->skyBottom, bottom.r, bottom.g, bottom.b, 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  SetBlending(false);
+  glBindVertexArray(uiArray_);  // any array: the sky reads no attributes
+  {
+    const DriverAllocationScope driverWork;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  ++counts_.drawCalls;
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
@@ -479,7 +510,7 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
     sent += run.count * static_cast<std::size_t>(run.uploaded->indexCount / 3);
     const Material& material = *run.material;
     const GlMeshCache::Entry& mesh = *run.uploaded;
-    GlMeshProgram* program = meshPrograms_.For(material, mesh.faceted);
+    GlMeshProgram* program = meshSet_->For(material, mesh.faceted);
     if (!program) continue;
     if (program != current) {
       program->Use();
@@ -621,8 +652,8 @@ void GlRenderer::DrawOverlays(Scene& scene, const View& view) {
 void GlRenderer::DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, const std::vector<Batch>& batches,
                                     const View& view) {
   if (vertices.empty()) return;
-  overlayProgram_.Use();
-  glUniformMatrix4fv(overlayUniforms_.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
+  screenSet_->overlay.Use();
+  glUniformMatrix4fv(screenSet_->overlayViewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
   glBindVertexArray(overlayArray_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
@@ -683,29 +714,20 @@ void GlRenderer::DrawUi(Scene& scene, Vec2 screen) {
     }
   }
   counts_.uiQuads += static_cast<int>(vertices.size() / 6);
-  DrawUiBatches(vertices, batches, screen, false);
+  DrawUiBatches(vertices, batches, screen);
 }
 
-void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen,
-                               bool sky) {
+void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen) {
   if (vertices.empty()) return;
-  uiProgram_.Use();
-  glUniform2f(uiUniforms_.screen, screen.x, screen.y);
-  // The sky is opaque and sits at the far plane, behind what is drawn; the UI lies over all.
-  glUniform1f(uiUniforms_.depth, sky ? 1.0f : 0.0f);
+  screenSet_->ui.Use();
+  glUniform2f(screenSet_->uiScreen, screen.x, screen.y);
   glBindVertexArray(uiArray_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                GL_STREAM_DRAW);
-  if (sky) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  SetBlending(!sky);
+  SetBlending(true);
   glActiveTexture(GL_TEXTURE0);
   for (const Batch& batch : batches) {
     glBindTexture(GL_TEXTURE_2D, batch.texture);
@@ -717,6 +739,35 @@ void GlRenderer::DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<
   }
   SetBlending(false);
   glDepthMask(GL_TRUE);
+}
+
+double GlRenderer::CountFragments(Scene& scene, GlRenderTarget& target) {
+  if (!countingMeshPrograms_) {
+    auto meshes = GlMeshPrograms::Build(true);
+    auto screen = BuildScreenPrograms(true);
+    const std::string* error = std::get_if<std::string>(&meshes);
+    if (!error) error = std::get_if<std::string>(&screen);
+    if (error) {
+      Log::Error(*error + "; fragments are not counted");
+      return -1.0;
+    }
+    countingMeshPrograms_ = std::make_unique<GlMeshPrograms>(std::move(std::get<GlMeshPrograms>(meshes)));
+    countingScreenPrograms_ = std::make_unique<ScreenPrograms>(std::move(std::get<ScreenPrograms>(screen)));
+  }
+  counting_ = true;
+  meshSet_ = countingMeshPrograms_.get();
+  screenSet_ = countingScreenPrograms_.get();
+  Render(scene, target, 1.0f);
+  counting_ = false;
+  meshSet_ = &meshPrograms_;
+  screenSet_ = &screenPrograms_;
+  SetBlending(false);
+
+  const std::vector<std::uint8_t> pixels = target.ReadPixels();
+  double fragments = 0.0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4) fragments += pixels[i];
+  const double area = static_cast<double>(target.Width()) * static_cast<double>(target.Height());
+  return area > 0.0 ? fragments / area : 0.0;
 }
 
 }  // namespace engine

@@ -72,35 +72,47 @@ class GlRenderer {
   /// its scene that way even at 1.
   void Render(Scene& scene, GlRenderTarget& target, float renderScale = 1.0f);
   const GlFrameCounts& LastFrameCounts() const { return counts_; }
+  /// A debug pass for the overdraw figure: draws `scene` into `target` (which should have a depth
+  /// buffer) as Render does at full scale, but with every fragment stage counting instead of
+  /// shading, added up with additive blending into `target`'s red channel, cleared to zero first:
+  /// each fragment that a draw writes (what the depth test spares and what a shader discards are
+  /// not written) adds one, up to 255 a pixel. Returns the mean count per pixel of `target`; -1
+  /// when the counting programs do not build (logged). They are built on the first call.
+  double CountFragments(Scene& scene, GlRenderTarget& target);
   const FontAtlas& Font() const { return font_; }
 
  private:
   struct Batch;
   struct View;
   struct FrameScratch;
-  // Uniform locations, looked up once when the programs are built.
-  struct OverlayUniforms {
-    GLint viewProjection = -1;
+  // The programs of all but the meshes, with their uniform locations looked up once: one set
+  // shades, another counts fragments (CountFragments).
+  struct ScreenPrograms {
+    GlProgram overlay, ui, sky;
+    GLint overlayViewProjection = -1, uiScreen = -1, skyTop = -1, skyBottom = -1;
   };
-  struct UiUniforms {
-    GLint screen = -1, depth = -1;
-  };
+  static std::variant<ScreenPrograms, std::string> BuildScreenPrograms(bool counting);
   GlRenderer(GlRendererSettings settings, FontAtlas font);
 
-  void DrawSky(Vec2 screen, Rgba top, Rgba bottom);
+  void SetBlending(bool on) const;
+
+  void DrawSky(Rgba top, Rgba bottom);
   void DrawMeshes(Scene& scene, const View& view, bool transparent);
   void DrawOverlays(Scene& scene, const View& view);
   void DrawUi(Scene& scene, Vec2 screen);
   void DrawOverlayBatches(const std::vector<OverlayVertex>& vertices, const std::vector<Batch>& batches, const View& view);
-  void DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen, bool sky);
+  void DrawUiBatches(const std::vector<UiVertex>& vertices, std::span<const Batch> batches, Vec2 screen);
 
   GlRendererSettings settings_;
   FontAtlas font_;
   GlMeshPrograms meshPrograms_;
-  GlProgram overlayProgram_;
-  GlProgram uiProgram_;
-  OverlayUniforms overlayUniforms_;
-  UiUniforms uiUniforms_;
+  ScreenPrograms screenPrograms_;
+  // The counting sets, once CountFragments has been called, and which sets draw now.
+  std::unique_ptr<GlMeshPrograms> countingMeshPrograms_;
+  std::unique_ptr<ScreenPrograms> countingScreenPrograms_;
+  GlMeshPrograms* meshSet_ = &meshPrograms_;
+  const ScreenPrograms* screenSet_ = &screenPrograms_;
+  bool counting_ = false;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   TextLayoutCache textLayouts_{font_};

@@ -159,6 +159,25 @@ void main() {
 }
 )";
 
+const std::string_view kSkyVertex = R"(#version 300 es
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
+void main() {
+  // Corners (-1, -1), (3, -1), (-1, 3): the triangle holds the whole target.
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vColor = mix(uBottom, uTop, (corner.y + 1.0) * 0.5);
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const std::string_view kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 const std::string_view kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -166,7 +185,6 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aLocal;
 layout(location = 4) in vec4 aParams;
 uniform vec2 uScreen;
-uniform float uDepth;  // clip-space depth: 1 puts the sky behind everything already drawn
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLocal;
@@ -176,7 +194,7 @@ void main() {
   vColor = aColor;
   vLocal = aLocal;
   vParams = aParams;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, uDepth, 1.0);
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -204,5 +222,28 @@ void main() {
   fragColor = vec4(color.rgb, color.a * coverage);
 }
 )";
+
+std::string CountingFragment(std::string_view fragmentSource) {
+  // The output's name: the word after the first "out vec4 " that starts a line.
+  std::string_view output;
+  for (std::size_t at = fragmentSource.find("out vec4 "); at != std::string_view::npos;
+       at = fragmentSource.find("out vec4 ", at + 1)) {
+    if (at != 0 && fragmentSource[at - 1] != '\n') continue;
+    const std::size_t name = at + 9;
+    const std::size_t end = fragmentSource.find_first_of(" ;", name);
+    if (end == std::string_view::npos) break;
+    output = fragmentSource.substr(name, end - name);
+    break;
+  }
+  const std::size_t firstLineEnd = fragmentSource.find('\n');
+  if (output.empty() || firstLineEnd == std::string_view::npos) return {};
+  std::string counting(fragmentSource.substr(0, firstLineEnd + 1));
+  counting += "#define main shadedMain\n";
+  counting += fragmentSource.substr(firstLineEnd + 1);
+  counting += "\n#undef main\nvoid main() {\n  shadedMain();\n  ";
+  counting += output;
+  counting += " = vec4(1.0 / 255.0, 0.0, 0.0, 1.0);\n}\n";
+  return counting;
+}
 
 }  // namespace engine::GlShaders

@@ -23,8 +23,18 @@ std::string MeshSource(std::string_view stage, bool textured, MeshLighting light
 extern const std::string_view kOverlayVertex;
 extern const std::string_view kOverlayFragment;
 
+/// The sky: one triangle over the whole target at the far plane, a vertical gradient from
+/// uBottom at the target's bottom edge to uTop at its top; no texture, no attributes.
+extern const std::string_view kSkyVertex;
+extern const std::string_view kSkyFragment;
+
 /// Screen-space UI in pixels: rounded, optionally textured rectangles and outlined text.
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiFragment;
+
+/// `fragmentSource` made to count instead of shade, for the overdraw figure: it still runs its
+/// own main (so a fragment it discards is not counted), then writes 1/255 to red and nothing
+/// else. Its output is the first `out vec4` the source declares; empty when it declares none.
+std::string CountingFragment(std::string_view fragmentSource);
 
 }  // namespace engine::GlShaders

@@ -34,6 +34,7 @@ void AppendUiRect(std::vector<UiVertex>& out, const Rect& rect, float radiusPixe
 void AppendUiImage(std::vector<UiVertex>& out, const UiDrawItem& item) {
   Rgba color = item.image->color;
   color.a *= item.alpha;
+  if (color.a <= 0.0f) return;  // a clear image (a touch catcher): every pixel it covered would be shaded for nothing
   AppendUiRect(out, item.screenRect, item.image->cornerRadius * item.pixelScale, color, color);
 }
 
@@ -49,6 +50,7 @@ void AppendUiText(std::vector<UiVertex>& out, const TextBlock& block, const UiDr
 
   const auto pass = [&](Rgba color, float grow) {
     const Vec4 tint = WithAlpha(color, item.alpha);
+    if (tint.a <= 0.0f) return;
     const Vec4 params(static_cast<float>(UiShape::Glyph), 0.0f, grow, pixelsPerAtlasPixel);
     for (const GlyphQuad& glyph : block.glyphs) {
       AppendQuad(out, origin + glyph.min * linePixels, origin + glyph.max * linePixels, glyph.uvMin, glyph.uvMax, tint,

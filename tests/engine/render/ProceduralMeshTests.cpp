@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Capsule", [] { return MakeCapsuleMesh(0.3f, 1.8f, 12, 4); }, {-0.3f, -0.9f, -0.3f}, {0.3f, 0.9f, 0.3f}},
         ShapeCase{"Cylinder", [] { return MakeCylinderMesh(1.0f, 0.2f, 20); }, {-1.0f, -0.1f, -1.0f}, {1.0f, 0.1f, 1.0f}},
         ShapeCase{"Quad", [] { return MakeQuadMesh(Vec2(3.0f, 2.0f)); }, {-1.5f, -1.0f, 0.0f}, {1.5f, 1.0f, 0.0f}},
-        ShapeCase{"Plane", [] { return MakePlaneMesh(Vec2(10.0f, 20.0f), 4); }, {-5.0f, 0.0f, -10.0f}, {5.0f, 0.0f, 10.0f}}),
+        ShapeCase{"Plane", [] { return MakePlaneMesh(Vec2(10.0f, 20.0f), 4); }, {-5.0f, 0.0f, -10.0f}, {5.0f, 0.0f, 10.0f}},
+        ShapeCase{"PlaneAround", [] { return MakePlaneMeshAround(Vec2(10.0f, 20.0f), Vec4(-2.0f, -3.0f, 4.0f, 30.0f)); },
+                  {-5.0f, 0.0f, -10.0f}, {5.0f, 0.0f, 10.0f}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(ProceduralMeshFacing, QuadFacesACameraLookingAlongZAndPlaneFacesUp) {
@@ -76,6 +78,31 @@ TEST(ProceduralMeshFacing, QuadFacesACameraLookingAlongZAndPlaneFacesUp) {
   EXPECT_EQ(plane->VertexCount(), 16);
   EXPECT_EQ(plane->TriangleCount(), 18);
   for (Vec3 n : plane->Normals()) EXPECT_EQ(n, Vec3(0.0f, 1.0f, 0.0f));
+}
+
+TEST(ProceduralMeshFacing, APlaneAroundAHoleCoversAllOfItsAreaButTheHoleOnce) {
+  struct Case {
+    Vec4 hole;
+    float area;
+  };
+  // Inside, reaching past one edge (clipped to the plane), and wholly outside (the whole plane).
+  const Case cases[] = {{{-2.0f, -3.0f, 4.0f, 5.0f}, 200.0f - 48.0f},
+                        {{-2.0f, -3.0f, 4.0f, 30.0f}, 200.0f - 78.0f},
+                        {{20.0f, 0.0f, 30.0f, 5.0f}, 200.0f}};
+  for (const Case& c : cases) {
+    const auto mesh = MakePlaneMeshAround(Vec2(10.0f, 20.0f), c.hole);
+    const auto& p = mesh->Positions();
+    const auto& idx = mesh->Indices();
+    float area = 0.0f;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+      const Vec3 a = p[idx[t]], b = p[idx[t + 1]], cc = p[idx[t + 2]];
+      area += glm::length(glm::cross(b - a, cc - a)) / 2.0f;
+      const Vec3 centre = (a + b + cc) / 3.0f;
+      EXPECT_FALSE(centre.x > c.hole.x && centre.x < c.hole.z && centre.z > c.hole.y && centre.z < c.hole.w)
+          << "a triangle in the hole";
+    }
+    EXPECT_NEAR(area, c.area, 1e-3f);
+  }
 }
 
 TEST(ProceduralMeshFacing, SphereNormalsPointAwayFromTheCentreAndBoxHasFlatFaces) {

@@ -110,6 +110,31 @@ TEST_F(ChaserBrainTest, SeeingTheRunnerDuringALungeSwitchesTheChaseOnButKeepsThe
   EXPECT_EQ(chaser.follow->Direction(), line) << "the lunge does not turn after him";
 }
 
+// The runner leaves the sight sphere between the lunge and the moment its stop curve is due:
+// the brain has gone Idle, so no stop curve starts, no reset comes, and the chaser runs on along
+// its lunge for the rest of the level without attacking again.
+TEST_F(ChaserBrainTest, LosingSightMidLungeStartsNoStopCurveAndTheLungeRunsOn) {
+  PlaceRunner({0.0f, kGround, 4.0f});
+  StepFrames(2);
+  ASSERT_TRUE(chaser.sight->CanSeePlayer());
+  chaser.brain->PerformAction(AiState::Jump);
+  StepSeconds(0.4f);
+  ASSERT_TRUE(chaser.follow->IsLunging());
+  const Vec3 line = chaser.follow->Direction();
+
+  PlaceRunner(kFarAway);
+  StepFrames(2);
+  ASSERT_FALSE(chaser.sight->CanSeePlayer()) << "out of sight";
+  EXPECT_EQ(chaser.brain->MyState(), AiState::Idle);
+  StepSeconds(0.5f);  // past the stop curve's moment, 0.75 s into the cycle
+  EXPECT_EQ(PursuitRoutines(), 0u) << "no stop curve";
+  StepSeconds(3.0f);
+  EXPECT_TRUE(Events("ChaserReset").empty()) << "no reset";
+  EXPECT_TRUE(chaser.follow->IsLunging()) << "the lunge goes on";
+  EXPECT_EQ(chaser.follow->Direction(), line);
+  EXPECT_TRUE(chaser.brain->actionPerformed) << "and no second attack";
+}
+
 TEST_F(ChaserBrainTest, AStateOutsideTheFourChangesNothingButIsStoredWhenWrittenAsTheState) {
   chaser.brain->CanSeePlayer(true);
   const float offset = chaser.controller->GetFloat("IdleCycleOffset");

@@ -1,5 +1,5 @@
-// The crowd of the real level-3 stadium (its 128 rows) on the runner's moves: a dodge cheers once
-// and makes every row jump; a burst of speed leaves the crowd as it was.
+// The crowd of the real level-3 stadium (its 128 rows) on the runner's moves: a dodge or a jump
+// cheers once and makes every row jump; a burst of speed leaves the crowd as it was.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -51,18 +51,30 @@ class CrowdOnSwipesTest : public testing_support::LevelFixture {
   }
 };
 
-TEST_F(CrowdOnSwipesTest, ADodgeCheersOnceHoweverManyRowsAndEveryRowJumps) {
+struct CheeredMove {
+  const char* dir;
+  Vec2 by;  // the swipe, pixels
+};
+
+class CheeredMoveTest : public CrowdOnSwipesTest, public ::testing::WithParamInterface<CheeredMove> {};
+
+TEST_P(CheeredMoveTest, CheersOnceHoweverManyRowsAndEveryRowJumps) {
   ASSERT_EQ(Events("RunStart").size(), 1u);
   const int rows = static_cast<int>(VfxManager::Instance()->Spectators().size());
   ASSERT_EQ(rows, 128);  // 2 sets x (7 + 7 + 2 stands) x 4 rows
-  Swipe({120.0f, 0.0f});
+  Swipe(GetParam().by);
   ASSERT_EQ(Events("Command").size(), 1u);
-  EXPECT_EQ(Events("Command")[0]["dir"], "Right");
+  EXPECT_EQ(Events("Command")[0]["dir"], GetParam().dir);
   EXPECT_EQ(Cheers(), 1);
   EXPECT_EQ(Events("Crowd"), (std::vector<nlohmann::json>{{{"reaction", "Excitement"}, {"rows", rows}}}));
   EXPECT_EQ(RowsThatJump(1.0f), rows);
   EXPECT_EQ(Cheers(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(DodgesAndTheJump, CheeredMoveTest,
+                         ::testing::Values(CheeredMove{"Right", {120.0f, 0.0f}}, CheeredMove{"Left", {-120.0f, 0.0f}},
+                                           CheeredMove{"Up", {0.0f, 120.0f}}),
+                         [](const ::testing::TestParamInfo<CheeredMove>& info) { return std::string(info.param.dir); });
 
 TEST_F(CrowdOnSwipesTest, ABurstOfSpeedLeavesTheCrowdSeatedAndSilent) {
   Swipe({0.0f, -120.0f});

@@ -1,6 +1,7 @@
 // A stand set placed around the near touchdown zone: how many stands each level gets, where and
 // how they are turned, and how each stand colours its spectators and hands its rows to the crowd.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/arena/EnvPlatfroms.h"
 #include "game/arena/EnvSpectators.h"
 #include "game/arena/EnvWinAnimation.h"
+#include "game/arena/SpectatorSeats.h"
 #include "game/arena/VfxManager.h"
 #include "support/SceneFixture.h"
 
@@ -28,6 +30,11 @@ const Rgba kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 const Rgba kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 bool Same(Rgba a, Rgba b) { return engine::NearlyEqual(a, b); }
+/// As a colour sheet keeps it: a byte per channel.
+bool SameOnSheet(Rgba a, Rgba b) {
+  const float step = 1.0f / 255.0f;
+  return std::abs(a.r - b.r) <= step && std::abs(a.g - b.g) <= step && std::abs(a.b - b.b) <= step && std::abs(a.a - b.a) <= step;
+}
 
 /// A stand with one row of three spectators, one spectator whose head is misnamed "Head", an
 /// inactive "head", and (with `withRow` false) the spectators straight under the stand.
@@ -56,6 +63,33 @@ engine::ObjectTemplate StandTemplate(bool withRow = true) {
     auto* spectators = root->AddComponent<EnvSpectators>();
     spectators->SkinColors = {kPale, kDark};
     spectators->BodyColors = engine::ColorGradient({{0.0f, kBlue}, {1.0f, kRed}});
+    return *root;
+  };
+  return stand;
+}
+
+/// A stand of two rows of three spectators each, as a "head" and a "body" renderer per spectator
+/// or (`asData`) as the rows' SpectatorSeats, with a colour sheet.
+engine::ObjectTemplate TwoRowStand(bool asData, std::shared_ptr<engine::Texture> sheet) {
+  engine::ObjectTemplate stand;
+  stand.name = "Stand";
+  stand.build = [=](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
+    engine::GameObject* root = scene.CreateObject("Stand", parent);
+    for (int row = 0; row < 2; ++row) {
+      engine::GameObject* rowObject = scene.CreateObject("RowSpec", &root->transform());
+      if (asData) {
+        auto* seats = scene.CreateObject("Crowd", &rowObject->transform())->AddComponent<SpectatorSeats>();
+        seats->count = 3;
+      } else {
+        for (int seat = 0; seat < 3; ++seat) {
+          for (const char* name : {"body", "head"}) scene.CreateObject(name, &rowObject->transform())->AddComponent<engine::MeshRenderer>();
+        }
+      }
+    }
+    auto* spectators = root->AddComponent<EnvSpectators>();
+    spectators->SkinColors = {kPale, kDark, kBlue};
+    spectators->BodyColors = engine::ColorGradient({{0.0f, kBlue}, {1.0f, kRed}});
+    spectators->ColorSheet = sheet;
     return *root;
   };
   return stand;
@@ -211,6 +245,55 @@ TEST_F(StandsTest, AStandWithoutRowsIsColouredButNeverJumps) {
     EXPECT_TRUE(spectators->HeadRenderers().front()->HasPropertyBlock());
   }
   EXPECT_TRUE(VfxManager::Instance()->Spectators().empty());
+}
+
+TEST_F(StandsTest, SpectatorsKeptAsDataTakeTheColoursTheirRenderersWouldHaveTaken) {
+  // The same stand twice from the same seed: once a renderer per head and body, once its rows'
+  // seats as data. Every spectator gets the same colours, on the seats and on the sheet (in the
+  // place the renderers' colours would take there).
+  struct Made {
+    std::vector<Rgba> heads, bodies, sheetHeads, sheetBodies;  // the sheet's from the data stand only
+  };
+  const auto make = [&](bool asData) {
+    runtime.random.Seed(7);
+    auto sheet = std::make_shared<engine::Texture>(3, 4, Rgba{0.0f, 0.0f, 0.0f, 1.0f});
+    engine::GameObject* stand = nullptr;
+    scene().Build([&] { stand = scene().Instantiate(TwoRowStand(asData, sheet)); });
+    Made made;
+    for (int row = 0; row < 2; ++row) {
+      for (int seat = 0; seat < 3; ++seat) {
+        made.sheetBodies.push_back(sheet->GetPixel(seat, 2 * row));
+        made.sheetHeads.push_back(sheet->GetPixel(seat, 2 * row + 1));
+      }
+    }
+    auto* spectators = stand->GetComponent<EnvSpectators>();
+    if (asData) {
+      EXPECT_TRUE(spectators->HeadRenderers().empty());
+      for (SpectatorSeats* seats : stand->GetComponentsInChildren<SpectatorSeats>()) {
+        made.heads.insert(made.heads.end(), seats->headColors.begin(), seats->headColors.end());
+        made.bodies.insert(made.bodies.end(), seats->bodyColors.begin(), seats->bodyColors.end());
+      }
+    } else {
+      for (const auto& head : spectators->HeadRenderers()) made.heads.push_back(head->GetPropertyBlock().GetColor(engine::ShaderProperty::kColorDimSteps));
+      for (const auto& body : spectators->BodyRenderers()) made.bodies.push_back(body->GetPropertyBlock().GetColor(engine::ShaderProperty::kColorDimSteps));
+    }
+    made.heads.push_back(spectators->MyHeadColor);
+    return made;
+  };
+  const Made renderers = make(false);
+  const Made data = make(true);
+  ASSERT_EQ(renderers.heads.size(), 7u);  // six heads and the last one's colour
+  ASSERT_EQ(renderers.bodies.size(), 6u);
+  ASSERT_EQ(data.heads.size(), renderers.heads.size());
+  ASSERT_EQ(data.bodies.size(), renderers.bodies.size());
+  for (std::size_t i = 0; i < renderers.heads.size(); ++i) EXPECT_TRUE(Same(data.heads[i], renderers.heads[i])) << "head " << i;
+  for (std::size_t i = 0; i < renderers.bodies.size(); ++i) EXPECT_TRUE(Same(data.bodies[i], renderers.bodies[i])) << "body " << i;
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_TRUE(SameOnSheet(data.sheetHeads[i], renderers.heads[i])) << "sheet head " << i;
+    EXPECT_TRUE(SameOnSheet(data.sheetBodies[i], renderers.bodies[i])) << "sheet body " << i;
+  }
+  EXPECT_TRUE(std::any_of(data.heads.begin(), data.heads.end(), [&](Rgba c) { return !Same(c, data.heads.front()); }));
+  EXPECT_EQ(VfxManager::Instance()->Spectators().size(), 4u) << "both stands' rows jump";
 }
 
 }  // namespace

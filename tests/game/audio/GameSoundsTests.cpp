@@ -1,4 +1,4 @@
-// The game's six synthesised sounds and the manager the level builds from the tuning file.
+// The game's six sounds, baked at build time, and the manager the level builds from the tuning file.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -61,7 +61,9 @@ TEST_P(GameSoundClip, IsAudibleNeverClipsAndJoinsOrEndsWithoutAClick) {
 INSTANTIATE_TEST_SUITE_P(GameSounds, GameSoundClip,
                          testing::Values(ClipShape{"Ambient", true, 3.0f, 10.0f}, ClipShape{"FootSteps", true, 0.3f, 1.0f},
                                          ClipShape{"Win", false, 1.0f, 3.0f}, ClipShape{"Lose", false, 0.8f, 2.5f},
-                                         ClipShape{"SpeedUp", false, 0.3f, 1.0f}, ClipShape{"Crowd", false, 1.0f, 3.0f}),
+                                         ClipShape{"SpeedUp", false, 0.3f, 1.0f}, ClipShape{"Crowd", false, 1.0f, 3.0f},
+                                         ClipShape{"Hit", false, 0.2f, 0.8f}, ClipShape{"TileTick", false, 0.03f, 0.15f},
+                                         ClipShape{"Coins", false, 0.4f, 1.5f}, ClipShape{"BallPickup", false, 0.15f, 0.5f}),
                          [](const testing::TestParamInfo<ClipShape>& info) { return std::string(info.param.name); });
 
 TEST(GameSounds, EachNameHasItsOwnSoundAndOthersHaveNone) {
@@ -76,10 +78,21 @@ TEST(GameSounds, EachNameHasItsOwnSoundAndOthersHaveNone) {
   }
 }
 
-TEST_F(SoundBankTest, TheTableHoldsTheSixSoundsWithTheirTunedSettingsAndTheTwoThatFollowTime) {
+TEST(GameSounds, TheBakedClipsAreExactlyWhatTheSynthesisersMakeNow) {
+  // A stale bake (a synthesiser changed, the executable not rebuilt from it) shows here.
+  for (std::string_view name : content::kGameSoundNames) {
+    const auto clip = content::GameSoundClip(name);
+    ASSERT_TRUE(clip) << name << " was not baked";
+    EXPECT_TRUE(clip->Samples() == content::SynthesiseGameSound(name)) << name;
+  }
+}
+
+// The six sounds of play first, then the four of the payoff (the hit, the tiles' ticks, the
+// coins, a ball picked up): one-shots that keep their pitch whatever the time scale.
+TEST_F(SoundBankTest, TheTableHoldsEverySoundWithItsTunedSettingsAndTheTwoThatFollowTime) {
   AudioManager* manager = Build();
   ASSERT_EQ(AudioManager::Instance(), manager);
-  ASSERT_EQ(manager->sounds.size(), 6u);
+  ASSERT_EQ(manager->sounds.size(), 10u);
   std::vector<engine::AudioSource*> following;
   for (std::size_t i = 0; i < manager->sounds.size(); ++i) {
     const Sound& sound = manager->sounds[i];
@@ -103,6 +116,7 @@ TEST_F(SoundBankTest, TheTableHoldsTheSixSoundsWithTheirTunedSettingsAndTheTwoTh
   // Loops are the two that run on under the play: the murmur and the steps.
   EXPECT_TRUE(manager->sounds[0].loop);
   EXPECT_TRUE(manager->sounds[1].loop);
+  for (std::size_t i = 2; i < manager->sounds.size(); ++i) EXPECT_FALSE(manager->sounds[i].loop) << manager->sounds[i].name;
 }
 
 TEST_F(SoundBankTest, AMissingSettingNamesTheFileAndTheKey) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/CameraFollowStage.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/ui/UIText.h"
 #include "game/ai/AiData.h"
 #include "game/core/LevelManager.h"
@@ -143,9 +144,13 @@ TEST_F(LevelOneTest, AChasersCatchShowsTheLosePanelAtOnceAndReloadsTwoSecondsLat
 }
 
 TEST_F(LevelOneTest, TheBossesCatchShowsTheLosePanelAfterOneSecondAndReloadsTwoLater) {
-  const int shootPriority = phases()->shootCamera->Priority();
+  engine::CameraSystem& cameras = scene().GetSystem<engine::CameraSystem>();
+  phases()->shootCamera->SetPriority(1);  // as the touchdown leaves it
+  StepFrames(1);
+  ASSERT_EQ(cameras.LiveCamera(), phases()->shootCamera.Get());
   phases()->StartFailPhase(true);
-  EXPECT_EQ(phases()->shootCamera->Priority(), shootPriority) << "the final-hit cameras stay";
+  StepFrames(1);
+  EXPECT_EQ(cameras.LiveCamera(), phases()->shootCamera.Get()) << "the shot's view stays, not the catch's";
   level()->FailLevel(true);
   EXPECT_FALSE(UIManager::Instance()->LosePanel->ActiveSelf());
   StepSeconds(1.05f);

@@ -92,7 +92,6 @@ TEST_F(ShotTest, TheBallIsHeldInTheHandUntilTheShotThenFliesAThirdOfASecondAndHi
   const Vec3 start = ball->Position();
   const Vec3 target = hitPoint->Position();
   player->SendMessage("Shoot");
-  EXPECT_EQ(bossCamera->Priority(), AiBoss::kBossCameraPriority);
   EXPECT_EQ(ball->Parent(), nullptr);
   ASSERT_EQ(Named("Shoot").size(), 1u);
 
@@ -115,6 +114,7 @@ TEST_F(ShotTest, TheBallIsHeldInTheHandUntilTheShotThenFliesAThirdOfASecondAndHi
   EXPECT_LE(placements, 21);
   EXPECT_GT(lastAlong, 0.95f);
   ASSERT_EQ(Named("BossHit").size(), 1u);
+  EXPECT_EQ(LiveCamera(), bossCamera) << "the boss's camera shows the flight, over the shot camera";
   EXPECT_FLOAT_EQ(Named("BossHit")[0].fields["force"].get<float>(), 60.0f) << "no ball collected";
   auto* body = ball->gameObject().GetComponent<engine::Rigidbody>();
   ASSERT_NE(body, nullptr) << "a free ball from the impact on";

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/arena/EnvPlayground.h"
 #include "game/arena/PostLevelGroundMult.h"
 #include "game/core/PhaseSwitcher.h"
@@ -93,11 +94,12 @@ TEST_P(BossPlacementTest, HeStandsOnTheFarZoneSixUnitsBeyondItsCentreInFrontOfTh
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossPlacementTest, ::testing::Values(1, 2, 3));
 
-// His cameras follow a point over his pelvis pulled across towards the row's centre line,
-// where the tiles' numbers are: half the way when he stands a little aside, so he rests beside
-// his number on screen, and no more than the tuned cap when he stands far out, so he stays in
-// the picture himself.
-TEST_F(BossInTheLevelTest, HisCamerasFollowHimTowardsTheRowsNumbersAndTheRunnersBallIsTheOneThatFlies) {
+// His cameras follow a point over his pelvis pulled across towards the line where the tiles'
+// numbers stand. That line keeps beside him, towards the row's centre, wherever he lines up:
+// the row is far wider than a portrait screen, and a number at a tile's middle would be off the
+// picture when he stands near a sideline. The pull is half the way, so he rests beside his
+// number on screen.
+TEST_F(BossInTheLevelTest, HisCamerasFollowHimTowardsTheNumbersBesideHimAndTheRunnersBallIsTheOneThatFlies) {
   engine::VirtualCamera* own = Camera("BossCamera");
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(Boss().bossCamera.Get(), own);
@@ -115,22 +117,21 @@ TEST_F(BossInTheLevelTest, HisCamerasFollowHimTowardsTheRowsNumbersAndTheRunners
   const float rowX = Layout().PostLevelTiles().front()->transform().Position().x;
   const nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
   const float share = tuning["boss"]["cameraPullTowardsRow"].get<float>();
-  const float cap = tuning["boss"]["cameraMaxPull"].get<float>();
-  struct Aside {
-    float walk;   // out from the row's centre line, world units
-    bool capped;  // far enough out for the cap to hold the pull
-  };
-  for (const Aside aside : {Aside{-3.0f, false}, Aside{12.0f, true}}) {
-    SCOPED_TRACE(aside.walk);
-    Boss().AssignFinalPoint({rowX + aside.walk, 0.0f, 0.0f});
+  const float lane = tuning["boss"]["numberLane"]["offset"].get<float>();
+  for (const float walk : {-3.0f, 12.0f, 0.0f}) {
+    SCOPED_TRACE(walk);
+    Boss().AssignFinalPoint({rowX + walk, 0.0f, 0.0f});
     Boss().MoveBoss();
     StepSeconds(1.6f);  // up to 15 units at 10 a second
+    const float standing = Boss().transform().Position().x;
+    ASSERT_NEAR(standing, rowX + walk, 0.2f) << "he has walked out to the side";
+    const float towardsCentre = standing > rowX ? -1.0f : 1.0f;
+    for (const engine::Ref<PostLevelGroundMult>& tile : Layout().PostLevelTiles()) {
+      const float numberX = tile->GetComponentInChildren<engine::TextMesh>(true)->transform().Position().x;
+      ASSERT_NEAR(numberX, standing + towardsCentre * lane, 1e-3f) << "every number stands beside him";
+    }
     const Vec3 pelvis = Boss().pelvis->transform().Position();
-    ASSERT_NEAR(Boss().transform().Position().x, rowX + aside.walk, 0.2f) << "he has walked out to the side";
-    const float towardsRow = rowX - pelvis.x;
-    ASSERT_EQ(std::abs(towardsRow * share) > cap, aside.capped);
-    const float pulled = aside.capped ? std::copysign(cap, towardsRow) : towardsRow * share;
-    EXPECT_NEAR(target->Position().x, pelvis.x + pulled, 1e-3f);
+    EXPECT_NEAR(target->Position().x, pelvis.x + (standing + towardsCentre * lane - pelvis.x) * share, 1e-3f);
     EXPECT_NEAR(target->Position().y, pelvis.y, 1e-3f);
     EXPECT_NEAR(target->Position().z, pelvis.z, 1e-3f);
   }

@@ -93,10 +93,12 @@ TEST_F(BossTest, AKnockedBackBossRevealsTheTilesHeCrossesAndTheBestTileUnderHimB
   boss->AddHitForce(60.0f);
   const double hitAt = runtime.clock.Time();
 
+  bossCamera->SetPriority(10);  // as the runner's shot leaves it
   StepGameTimeTo(hitAt, 0.45);
-  EXPECT_EQ(postLevelCamera->Priority(), 0);
+  EXPECT_EQ(LiveCamera(), bossCamera) << "the boss's own camera while he takes off";
   StepGameTimeTo(hitAt, 0.5);
-  EXPECT_EQ(postLevelCamera->Priority(), AiBoss::kPostLevelCameraPriority);
+  StepFrames(1);  // the camera stage of the next frame shows it
+  EXPECT_EQ(LiveCamera(), postLevelCamera) << "the post-level camera takes over the picture half a second in";
   EXPECT_FLOAT_EQ(runtime.clock.TimeScale(), 1.5f);
 
   ASSERT_TRUE(StepUntilEvent("BossRest", 12.0f));

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/CameraFollowStage.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Touch.h"
@@ -130,6 +131,9 @@ class FinalHitFixture : public SceneFixture {
       return std::vector<engine::Ref<engine::Transform>>{};
     });
   }
+
+  /// The virtual camera the player sees through, as the last frame's camera stage picked it.
+  engine::VirtualCamera* LiveCamera() { return scene().GetSystem<engine::CameraSystem>().LiveCamera(); }
 
   /// The events named `name`, in order.
   std::vector<Event> Named(const std::string& name) const {

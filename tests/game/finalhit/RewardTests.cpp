@@ -14,20 +14,30 @@ namespace {
 
 class RewardTest : public testing_support::SceneFixture {};
 
-TEST_F(RewardTest, TheCoinDisplayShowsAHundredPerMultiplierAndPopsIn) {
+// The coins keep their own text, the first in the display; the multiplier that earned them
+// stands beside them.
+TEST_F(RewardTest, TheCoinDisplayShowsAHundredPerMultiplierBesideTheMultiplierAndPopsIn) {
   engine::GameObject* coins = scene().CreateObject("CollectedCoins");
   coins->AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
   coins->transform().localScale = engine::Vec3(0.5f);
   auto* text = scene().CreateObject("Amount", &coins->transform())->AddComponent<engine::UIText>();
+  auto* multiplier = scene().CreateObject("Multiplier", &coins->transform())->AddComponent<engine::UIText>();
   engine::GameObject* holder = scene().CreateObject("UI");
   holder->SetActive(false);
   auto* vfx = holder->AddComponent<UIResultVFX>();
   vfx->CollectedCoins = coins;
+  vfx->multiplierText = multiplier;
   holder->SetActive(true);
 
-  for (auto [mult, shown] : {std::pair{1, "100"}, {7, "700"}, {70, "7000"}}) {
-    vfx->ShowCollectedCoins(mult);
-    EXPECT_EQ(text->text, shown);
+  struct Shown {
+    int mult;
+    const char* coins;
+    const char* multiplier;
+  };
+  for (const Shown shown : {Shown{1, "100", "\u00D71"}, Shown{7, "700", "\u00D77"}, Shown{70, "7000", "\u00D770"}}) {
+    vfx->ShowCollectedCoins(shown.mult);
+    EXPECT_EQ(text->text, shown.coins);
+    EXPECT_EQ(multiplier->text, shown.multiplier);
   }
   StepSeconds(0.4f);
   EXPECT_NEAR(coins->GetComponent<engine::CanvasGroup>()->alpha, 1.0f, 1e-4f);

@@ -75,15 +75,34 @@ TEST_F(TapWindowTest, AFingerAlreadyOnTheScreenDoesNotCountOnlyANewOne) {
   EXPECT_FALSE(panel->ActiveSelf());
 }
 
-TEST_F(TapWindowTest, AMissedTapLetsTheBossTackleAndTheRunnerFallsAQuarterSecondLater) {
+// Two fingers landing in the same frame are one tap: one outcome, one shot, and the window's
+// end later changes nothing.
+TEST_F(TapWindowTest, TwoFingersInOneFrameGiveOneOutcomeOnly) {
   OpenPanel();
+  Frame({Finger(1, TouchPhase::Began), Finger(2, TouchPhase::Began)});
+  for (int frame = 0; frame < 120; ++frame) Frame({});
+  const std::vector<Event> window = Named("FinalHitWindow");
+  ASSERT_EQ(window.size(), 2u) << "opened, then closed once";
+  EXPECT_EQ(window[1].fields["tapped"], true);
+  EXPECT_TRUE(Shot());
+  EXPECT_FALSE(tapWindow->PlayerIsDead);
+  EXPECT_TRUE(Named("BossTackle").empty());
+  EXPECT_FLOAT_EQ(runtime.clock.TimeScale(), 1.0f);
+}
+
+TEST_F(TapWindowTest, AMissedTapLetsTheBossTackleAndTheRunnerFallsAQuarterSecondLater) {
+  shootCamera->SetPriority(1);  // as the touchdown leaves it
+  OpenPanel();
+  StepFrames(1);
+  ASSERT_EQ(LiveCamera(), shootCamera);
   ASSERT_TRUE(StepUntilEvent("BossTackle", 2.0f));
   EXPECT_FLOAT_EQ(runtime.clock.TimeScale(), 1.0f) << "back to full speed with the tackle";
   EXPECT_TRUE(bossAnimator->IsTriggerSet("Tackle"));
   ASSERT_TRUE(StepUntilEvent("Fail", 0.5f));
   EXPECT_NEAR(Named("Fail")[0].gameTime - Named("BossTackle")[0].gameTime, 0.25, kFrame + 1e-6);
   EXPECT_EQ(Named("Fail")[0].fields["byBoss"], true);
-  EXPECT_EQ(shootCamera->Priority(), 0) << "the boss's failure leaves the cameras alone";
+  StepFrames(1);
+  EXPECT_EQ(LiveCamera(), shootCamera) << "the boss's failure leaves the player's view on the shot camera";
 }
 
 }  // namespace

@@ -136,6 +136,21 @@ TEST_P(LostTouchTest, LeavesATimeScaleThatSomeoneElseSetMeanwhile) {
   EXPECT_FLOAT_EQ(TimeScale(), 0.0f);
 }
 
+// Switched off under a finger that stays down, the swipes give the game its full speed back at
+// once: nothing waits for the lift, which may come only much later or never.
+TEST_F(SwipeCommandTest, SwitchedOffUnderAHeldFingerTheGameRunsAtFullSpeedAtOnce) {
+  Down();
+  Hold();
+  ASSERT_FLOAT_EQ(TimeScale(), 0.25f);
+  swipes->SetEnabled(false);
+  EXPECT_FLOAT_EQ(TimeScale(), 1.0f) << "in the frame it is switched off";
+  for (int frame = 0; frame < 30; ++frame) {
+    Hold();
+    ASSERT_FLOAT_EQ(TimeScale(), 1.0f) << "the finger still down, frame " << frame;
+  }
+  EXPECT_TRUE(Events("Command").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Touches, LostTouchTest, testing::Values(LostBy::Cancel, LostBy::SwitchOff),
                          [](const testing::TestParamInfo<LostBy>& info) {
                            return info.param == LostBy::Cancel ? "Cancelled" : "SwitchedOff";

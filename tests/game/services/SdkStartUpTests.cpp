@@ -8,7 +8,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 #include "engine/platform/GameEvents.h"
 #include "engine/platform/Log.h"
@@ -132,5 +137,63 @@ TEST_F(SdkStartUpTest, TheRunsDataFolderStandsInForAnUnsetOneAndWithoutAnyNothin
   EXPECT_EQ(notes("Facebook Activate Event Logged"), 1);
   EXPECT_FALSE(std::filesystem::exists(folder / "analytics.log"));
 }
+
+// Each case puts something other than a log file where the analytics log goes.
+struct PlantedLog {
+  const char* name;
+  std::function<void(const std::filesystem::path& log, const std::filesystem::path& elsewhere)> plant;
+  const char* why;  // the end of the warning
+};
+
+void PrintTo(const PlantedLog& planted, std::ostream* out) { *out << planted.name; }
+
+class SdkLogRefusalTest : public SdkStartUpTest, public ::testing::WithParamInterface<PlantedLog> {
+ public:
+  static int reader;  // the read end of a FIFO that has one
+
+ protected:
+  ~SdkLogRefusalTest() override {
+    if (reader >= 0) ::close(reader);
+    reader = -1;
+  }
+};
+int SdkLogRefusalTest::reader = -1;
+
+TEST_P(SdkLogRefusalTest, IsRefusedAtOnceWithOneLineNamingItAndNothingWrittenThrough) {
+  // A folder with a newline in its name: the warning stays one line.
+  dataFolder = folder / "da\nta";
+  std::filesystem::create_directories(dataFolder);
+  const std::filesystem::path elsewhere = folder / "elsewhere.txt";
+  std::ofstream(elsewhere) << "mine\n";
+  GetParam().plant(dataFolder / "analytics.log", elsewhere);
+  // A hang ends the test binary instead of stalling it.
+  const auto previous = std::signal(SIGALRM, SIG_DFL);
+  ::alarm(10);
+  Start();
+  ::alarm(0);
+  std::signal(SIGALRM, previous);
+  const std::string warning = "analytics stand-in: cannot write \"" + folder.string() + "/da\\nta/analytics.log\": it ";
+  EXPECT_TRUE(Logged(warning + GetParam().why)) << (log.empty() ? std::string("nothing logged") : log.front());
+  EXPECT_EQ(Lines(elsewhere), std::vector<std::string>{"mine"}) << "written through a link";
+  EXPECT_EQ(Lines(dataFolder / "social.log"), std::vector<std::string>{"initialise"}) << "the other log is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, SdkLogRefusalTest,
+    ::testing::Values(
+        // No reader: a blocking open waited for one for ever, through Ctrl-C and SIGTERM.
+        PlantedLog{"FifoWithoutReader", [](const auto& log, const auto&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+                   "cannot be opened (No such device or address)"},
+        PlantedLog{"FifoWithReader",
+                   [](const auto& log, const auto&) {
+                     ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+                     SdkLogRefusalTest::reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+                   },
+                   "is not a regular file"},
+        PlantedLog{"LinkToAFile", [](const auto& log, const auto& elsewhere) { std::filesystem::create_symlink(elsewhere, log); },
+                   "cannot be opened (Too many levels of symbolic links)"},
+        PlantedLog{"Folder", [](const auto& log, const auto&) { std::filesystem::create_directories(log); },
+                   "cannot be opened (Is a directory)"}),
+    [](const ::testing::TestParamInfo<PlantedLog>& info) { return std::string(info.param.name); });
 
 }  // namespace

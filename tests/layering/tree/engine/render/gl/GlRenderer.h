@@ -1,0 +1,2 @@
+// Stands in for the renderer's header in this small tree; only its place matters.
+#pragma once
