@@ -72,57 +72,68 @@ App::~App() {
   window_.reset();
 }
 
-int App::Run() {
+std::optional<int> App::Start() {
   // The runtime comes first: reading the inputs fills its preferences, seed and tuning.
   runtime_ = std::make_unique<engine::Runtime>();
   driver_ = std::make_unique<engine::FrameDriver>(*runtime_);
-  const StopSignals signals;  // Ctrl-C and kill end the run as tidily as closing the window
   if (auto status = ReadInputs()) return *status;
   if (auto status = StartPlatform()) return *status;
   StartGame();
-  int status = kExitDone;
-  while (!StopSignals::Requested() && (!options_.frames || frames_ < *options_.frames)) {
-    if (!PumpEvents()) break;  // the window was closed
-    if (paused_) {
-      std::this_thread::sleep_for(kPausedPoll);
-      continue;
-    }
-    const float delta = NextFrameSeconds();
-    SyncScreen();
-    std::optional<FrameInput> input = TakeInput(delta, status);
-    if (!input) break;  // the script ended or failed
-    if (recorder_) recorder_->AddFrame(input->touches);
-
-    const Clock::time_point start = Clock::now();
-    renderMs_ = 0.0;
-    driver_->StepFrame(delta, std::move(input->touches), input->mouse);
-    ++frames_;
-    if (const auto& broken = stdoutEvents_.Broken()) {  // every later event would be lost
-      hooks_.writeError("endzone: --events: " + *broken + "; the run ends");
-      status = kExitStartupFailed;
-      break;
-    }
-    const double frameMs = MillisecondsSince(start);
-    stats_.AddFrame(frameMs - renderMs_, renderMs_);
-    // The frame's own work, finished, without the wait for the display.
-    if (autoScale_ && renderMs_ > 0.0) renderScale_ = autoScale_->AddFrame(frameMs);
-    if (!options_.headless) Present(start);
-  }
-  return Finish(status);
+  return std::nullopt;
 }
 
-void App::Present(Clock::time_point frameStart) {
-  window_->Present();
-  // Vsync normally paces the window; where the driver ignores it, do not spin thousands of frames.
-  const auto elapsed = Clock::now() - frameStart;
-  if (elapsed < kShortestWindowedFrame) std::this_thread::sleep_for(kShortestWindowedFrame - elapsed);
+App::FrameOutcome App::RunFrame() {
+  if (options_.frames && frames_ >= *options_.frames) return FrameOutcome::kEnded;
+  if (!PumpEvents()) return FrameOutcome::kEnded;  // the window was closed
+  if (paused_) return FrameOutcome::kPaused;
+  const float delta = NextFrameSeconds();
+  SyncScreen();
+  std::optional<FrameInput> input = TakeInput(delta, status_);
+  if (!input) return FrameOutcome::kEnded;  // the script ended or failed
+  if (recorder_) recorder_->AddFrame(input->touches);
+
+  const Clock::time_point start = Clock::now();
+  renderMs_ = 0.0;
+  driver_->StepFrame(delta, std::move(input->touches), input->mouse);
+  ++frames_;
+  if (const auto& broken = stdoutEvents_.Broken()) {  // every later event would be lost
+    hooks_.writeError("endzone: --events: " + *broken + "; the run ends");
+    status_ = kExitStartupFailed;
+    return FrameOutcome::kEnded;
+  }
+  const double frameMs = MillisecondsSince(start);
+  stats_.AddFrame(frameMs - renderMs_, renderMs_);
+  // The frame's own work, finished, without the wait for the display.
+  if (autoScale_ && renderMs_ > 0.0) renderScale_ = autoScale_->AddFrame(frameMs);
+  if (!options_.headless) window_->Present();
+  return FrameOutcome::kRan;
+}
+
+double App::GameSeconds() const { return runtime_ ? runtime_->clock.Time() : 0.0; }
+
+int App::Run() {
+  const StopSignals signals;  // Ctrl-C and kill end the run as tidily as closing the window
+  if (auto status = Start()) return *status;
+  while (!StopSignals::Requested()) {
+    const Clock::time_point start = Clock::now();
+    const FrameOutcome outcome = RunFrame();
+    if (outcome == FrameOutcome::kEnded) break;
+    if (outcome == FrameOutcome::kPaused) {
+      std::this_thread::sleep_for(kPausedPoll);
+    } else if (!options_.headless) {
+      // Vsync normally paces the window; where the driver ignores it, do not spin thousands of frames.
+      const auto elapsed = Clock::now() - start;
+      if (elapsed < kShortestWindowedFrame) std::this_thread::sleep_for(kShortestWindowedFrame - elapsed);
+    }
+  }
+  return Finish();
 }
 
 float App::NextFrameSeconds() {
   const Clock::time_point now = Clock::now();
   // Headless frames are fixed; so is the first windowed one, and the one after a pause, since
   // the time away is no frame of the game.
-  const bool fixed = options_.headless || !lastFrameStart_;
+  const bool fixed = options_.headless || options_.fixedFrames || !lastFrameStart_;
   const float seconds = fixed ? kHeadlessFrameSeconds : std::chrono::duration<float>(now - *lastFrameStart_).count();
   lastFrameStart_ = now;
   return seconds;
@@ -302,6 +313,9 @@ bool App::PumpEvents() {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED) minimised_ = false;
+        // A browser's page hidden (tab switched, phone locked) is a window minimised.
+        if (event.window.event == SDL_WINDOWEVENT_HIDDEN) hidden_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN) hidden_ = false;
         // While paused nothing draws: show the last frame again when the window needs it.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && paused_ && drewAFrame_) {
           renderer_->Render(runtime_->ActiveScene(), WindowTarget(), renderScale_);
@@ -318,7 +332,7 @@ bool App::PumpEvents() {
 }
 
 void App::UpdatePause() {
-  const bool paused = background_ || minimised_ || !focused_;
+  const bool paused = background_ || minimised_ || hidden_ || !focused_;
   if (paused == paused_) return;
   paused_ = paused;
   // Lifts get lost while away: every finger held now counts as cancelled.
@@ -376,7 +390,8 @@ std::string App::RenderScaleReport() const {
   return line;
 }
 
-int App::Finish(int status) {
+int App::Finish() {
+  int status = status_;
   if (options_.screenshotFile && renderer_) {
     // A window's frames went to the window, and a headless run may have drawn none: the last
     // frame is drawn (again) into our own framebuffer to be read back.

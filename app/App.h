@@ -57,8 +57,20 @@ class App {
   App& operator=(const App&) = delete;
 
   /// Runs until the window closes, the script ends, --frames is reached or a signal asks it to
-  /// stop; returns the exit status.
+  /// stop; returns the exit status. The desktop's loop over Start, RunFrame and Finish.
   int Run();
+
+  /// Reads the inputs, opens the platform and loads the first scene; an exit status when the
+  /// run cannot start (then only the destructor is left to call).
+  std::optional<int> Start();
+  enum class FrameOutcome { kRan, kPaused, kEnded };
+  /// One frame after Start: the window's events, the input, one step of the game and its
+  /// picture. kPaused when the app is away (nothing ran), kEnded once the run is over.
+  FrameOutcome RunFrame();
+  /// Ends a started run (screenshot, recording, --stats); returns the exit status.
+  int Finish();
+  /// The game's clock in seconds (time scale applied, still while paused); 0 before Start.
+  double GameSeconds() const;
 
  private:
   std::optional<int> ReadInputs();
@@ -74,8 +86,6 @@ class App {
   /// script has ended (status set to kExitScriptFailed if it failed).
   std::optional<FrameInput> TakeInput(float delta, int& status);
   bool PumpEvents();
-  /// Shows the frame in the window, waiting out the rest of a very short frame.
-  void Present(std::chrono::steady_clock::time_point frameStart);
   void UpdatePause();
   void SyncScreen();
   void RenderFrame(engine::Scene& scene);
@@ -86,7 +96,6 @@ class App {
   engine::GlRenderTarget& WindowTarget();
   /// The --stats line of the render scale: the fixed one, or where the automatic one went.
   std::string RenderScaleReport() const;
-  int Finish(int status);
 
   AppOptions options_;
   AppHooks hooks_;
@@ -113,11 +122,12 @@ class App {
   std::optional<AutoRenderScale> autoScale_;   // with --render-scale auto
 
   long frames_ = 0;
+  int status_ = kExitDone;  // what Finish returns unless writing the results fails
   std::optional<std::chrono::steady_clock::time_point> lastFrameStart_;
   bool drewAFrame_ = false;
   bool targetRefused_ = false;
   double renderMs_ = 0.0;  // the render hook's share of the frame being run
-  bool focused_ = true, minimised_ = false, background_ = false, paused_ = false;
+  bool focused_ = true, minimised_ = false, hidden_ = false, background_ = false, paused_ = false;
 };
 
 /// Runs one game with `options`; returns its exit status.

@@ -1,6 +1,8 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -19,6 +21,7 @@ constexpr std::string_view kUsage =
     "\n"
     "  --headless         no window and no audio device; fixed 1/60 s frames as fast as the\n"
     "                     machine runs; nothing is drawn unless --render or --screenshot asks\n"
+    "  --fixed-frames     fixed 1/60 s frames with a window too, one per frame shown\n"
     "  --frames N         stop after N frames (N >= 1)\n"
     "  --seed N           seed the random generator with N (0 .. 2^64-1)\n"
     "  --prefs DIR        folder of preferences.json and the SDK logs (default: the user's data folder)\n"
@@ -52,10 +55,12 @@ std::optional<Number> ParseWhole(std::string_view text) {
 
 std::optional<RenderScaleOption> ParseRenderScale(std::string_view text) {
   if (text == "auto") return RenderScaleOption{engine::kMaxRenderScale, true};
-  float scale = 0.0f;
-  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  // Digits with at most one point, read by strtof: the libc++ of the web build has no
+  // floating-point from_chars.
+  const bool digits = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+  if (!digits || !plain || std::count(text.begin(), text.end(), '.') > 1) return std::nullopt;
+  const float scale = std::strtof(std::string(text).c_str(), nullptr);
   if (!(scale >= engine::kMinRenderScale && scale <= engine::kMaxRenderScale)) return std::nullopt;
   return RenderScaleOption{scale, false};
 }
@@ -90,6 +95,7 @@ engine::Result<AppOptions> ParseArguments(std::span<const std::string_view> argu
 
     // Switches take no value.
     if (flag == "--headless") { options.headless = true; continue; }
+    if (flag == "--fixed-frames") { options.fixedFrames = true; continue; }
     if (flag == "--events") { options.events = true; continue; }
     if (flag == "--render") { options.render = true; continue; }
     if (flag == "--stats") { options.stats = true; continue; }

@@ -34,6 +34,7 @@ struct RenderScaleOption {
 /// What the command line asked for. Paths are kept exactly as given; nothing is opened here.
 struct AppOptions {
   bool headless = false;                               // no window, no audio, fixed 1/60 s frames
+  bool fixedFrames = false;                            // fixed 1/60 s frames with a window too
   std::optional<long> frames;                          // stop after this many frames
   std::optional<std::uint64_t> seed;                   // the random generator's seed
   std::optional<std::filesystem::path> prefsFolder;    // folder of preferences.json and the SDK logs

@@ -178,6 +178,7 @@ void BM_LevelVsBoxes(benchmark::State& state) {
   state.counters["ratio"] = levelMs / boxesMs;
   state.counters["ratioGoal"] = width <= 390 ? 1.5 : 2.0;
   state.counters["drawCalls"] = Gl().renderer->LastFrameCounts().drawCalls;
+  state.counters["triangles"] = static_cast<double>(Gl().renderer->LastFrameCounts().meshTriangles);
 }
 BENCHMARK(BM_LevelVsBoxes)
     ->ArgNames({"w", "h"})

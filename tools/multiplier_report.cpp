@@ -315,7 +315,12 @@ int main(int argc, char** argv) {
     std::map<int, int> histogram;
     for (int mult : sorted) ++histogram[mult];
     std::string every;
-    for (const auto& [mult, count] : histogram) every += "x" + std::to_string(mult) + (count > 1 ? "(" + std::to_string(count) + ")" : "") + " ";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on the one long sum of strings.
+    for (const auto& [mult, count] : histogram) {
+      every.append("x").append(std::to_string(mult));
+      if (count > 1) every.append("(").append(std::to_string(count)).append(")");
+      every.append(" ");
+    }
     const float scale = 1.0f + BallScaler::scaleChangeAmount * static_cast<float>(std::min(balls, 7));
     std::printf("| %d | %.0f | x%d | x%d | x%d | x%d | x%d | %.1f | %.1f | %.2f | %s|\n", balls, scale * BallScaler::kForcePerScale,
                 sorted.front(), at(0.25f), at(0.5f), at(0.75f), sorted.back(), mean, distances[distances.size() / 2],

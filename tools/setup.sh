@@ -10,10 +10,14 @@ ENDZONE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-endzone_install_packages() {
+endzone_install_packages() { endzone_install_list "${ENDZONE_PACKAGES[@]}"; }
+
+# endzone_install_list PACKAGE...: installs those of the Debian packages that are missing.
+# Everything here and in endzone_build reports on stderr: stdout is the game's (--events).
+endzone_install_list() {
   local missing=()
   local pkg
-  for pkg in "${ENDZONE_PACKAGES[@]}"; do
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
@@ -24,16 +28,21 @@ endzone_install_packages() {
     echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get update -qq >&2
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# endzone_build DIR [cmake args...]
+# endzone_build DIR [--target T] [cmake args...]: every target unless one is named.
 endzone_build() {
   local dir=$1
   shift
+  local target=()
+  if [ "${1:-}" = --target ]; then
+    target=(--target "$2")
+    shift 2
+  fi
   cmake -S "$ENDZONE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)" "${target[@]}" >&2
 }

@@ -53,7 +53,7 @@ class QuadList {
   std::vector<std::uint32_t> indices_;
 };
 
-constexpr int kFront = 1, kBack = 2, kTop = 8, kEnds = 16 | 32;
+constexpr int kFront = 1, kBack = 2, kTop = 8, kEnds = 16 | 32;  // faces of QuadList::Box
 
 }  // namespace
 
@@ -65,15 +65,20 @@ StandShell MakeStandShell(const StandShellShape& s) {
   float below = s.boardHeight;  // what hides the foot of the next riser
   for (int row = 0; row < s.rows; ++row) {
     const float x0 = s.frontX + s.rowDepth * static_cast<float>(row);
+    const float x1 = x0 + s.rowDepth;
     const float top = s.rowRise * static_cast<float>(row + 1);
-    concrete.Box({x0, foot, z0}, {x0 + s.rowDepth, top, z1}, kTop | kEnds);
+    const float seatX = x0 + s.rowDepth / 2.0f;
+    const float seatFront = seatX - s.seatStripDepth / 2.0f, seatBack = seatX + s.seatStripDepth / 2.0f;
+    concrete.Box({x0, foot, z0}, {x1, top, z1}, kEnds);
+    // The step's top before and behind its seats: none of it lies under the seat strip.
+    const engine::Vec3 up(0.0f, 1.0f, 0.0f);
+    concrete.Add({x0, top, z0}, {seatFront, top, z0}, {seatFront, top, z1}, {x0, top, z1}, up);
+    concrete.Add({seatBack, top, z0}, {x1, top, z0}, {x1, top, z1}, {seatBack, top, z1}, up);
     if (top > below) {  // the riser, where the step in front leaves it showing
       concrete.Add({x0, below, z0}, {x0, below, z1}, {x0, top, z1}, {x0, top, z0}, {-1.0f, 0.0f, 0.0f});
     }
     below = top;
-    const float seatX = x0 + s.rowDepth / 2.0f;
-    seats.Box({seatX - s.seatStripDepth / 2.0f, top, z0}, {seatX + s.seatStripDepth / 2.0f, top + s.seatStripHeight, z1},
-              kFront | kBack | kTop);
+    seats.Box({seatFront, top, z0}, {seatBack, top + s.seatStripHeight, z1}, kFront | kBack | kTop);
   }
   const float back = s.frontX + s.rowDepth * static_cast<float>(s.rows);
   const float wallTop = s.rowRise * static_cast<float>(s.rows) + s.backWallAboveTop;

@@ -23,8 +23,8 @@ struct StandShellShape {
 };
 
 /// A stand's static body, one mesh per material: only the faces that can ever show (no
-/// bottoms, no risers behind the step in front of them), so drawing a stand costs a few dozen
-/// flat triangles and each pixel of it is drawn about once.
+/// bottoms, no risers behind the step in front of them, no step top under the seats), so
+/// drawing a stand costs a few dozen flat triangles and each pixel of it is drawn about once.
 struct StandShell {
   std::shared_ptr<engine::Mesh> concrete;  // the steps and the back wall
   std::shared_ptr<engine::Mesh> seats;     // the seat strip on each step

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -61,7 +61,11 @@ class Collider : public Component {
   /// warning naming `what` and count as 0; negative values count as their size.
   static float SafeLength(float value, const char* what);
   /// The bit pattern of `value` for a signature.
-  static std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+  static std::uint32_t Bits(float value) {
+    std::uint32_t bits = 0;  // memcpy, not std::bit_cast, which the web build's libc++ lacks
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
 
  private:
   friend class PhysicsRegistry;  // writes the link

@@ -14,6 +14,9 @@ namespace {
 /// less than this since its leaf was placed searches for no pairs.
 constexpr btScalar kLeafMargin = 0.05f;
 
+/// One pair in this many is checked for parting each step that some leaf changed.
+constexpr int kCleanupShare = 10;
+
 /// A tree's leaf overlapping the leaf being placed makes a pair.
 struct PairCollector final : btDbvt::ICollide {
   explicit PairCollector(btOverlappingPairCache& cache) : pairs(cache) {}
@@ -42,15 +45,6 @@ struct LayeredBroadphase::Proxy final : btBroadphaseProxy {
   using btBroadphaseProxy::btBroadphaseProxy;
   btDbvtNode* leaf = nullptr;
   int tree = 0;
-};
-
-/// Pairs whose leaves no longer overlap leave the cache.
-struct LayeredBroadphase::ApartPairs final : btOverlapCallback {
-  bool processOverlap(btBroadphasePair& pair) override {
-    const auto* a = static_cast<const Proxy*>(pair.m_pProxy0);
-    const auto* b = static_cast<const Proxy*>(pair.m_pProxy1);
-    return !Intersect(a->leaf->volume, b->leaf->volume);
-  }
 };
 
 LayeredBroadphase::~LayeredBroadphase() = default;  // the world takes its objects out first
@@ -97,7 +91,7 @@ void LayeredBroadphase::FindPairsOf(Proxy& proxy) {
     btDbvt& dbvt = trees_[static_cast<std::size_t>(tree)];
     dbvt.collideTTpersistentStack(dbvt.m_root, proxy.leaf, collector);
   }
-  boundsChanged_ = true;
+  ++leafChanges_;
 }
 
 btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/,
@@ -171,10 +165,23 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   // One rebalancing pass a tree a step keeps moving trees shallow.
   for (int tree : used_) trees_[static_cast<std::size_t>(tree)].optimizeIncremental(1);
-  if (!boundsChanged_) return;
-  boundsChanged_ = false;
-  ApartPairs apart;
-  pairs_.processAllOverlappingPairs(&apart, dispatcher);
+  if (leafChanges_ == 0) return;
+  // Pairs whose leaves came apart leave the cache, a share of them each step from where the last
+  // step stopped (at least as many as leaves changed), so the cost does not grow with every pair
+  // of a large world. A pair kept a step or two longer finds no contact in the narrow phase.
+  btBroadphasePairArray& pairs = pairs_.getOverlappingPairArray();
+  int budget = std::min(pairs.size(), std::max(leafChanges_, pairs.size() / kCleanupShare + 1));
+  for (int i = 0; i < budget && pairs.size() > 0; ++i) {
+    const int at = (cleanupCursor_ + i) % pairs.size();
+    const auto* a = static_cast<const Proxy*>(pairs[at].m_pProxy0);
+    const auto* b = static_cast<const Proxy*>(pairs[at].m_pProxy1);
+    if (Intersect(a->leaf->volume, b->leaf->volume)) continue;
+    pairs_.removeOverlappingPair(pairs[at].m_pProxy0, pairs[at].m_pProxy1, dispatcher);  // the last pair takes its place
+    --budget;
+    --i;
+  }
+  cleanupCursor_ = pairs.size() > 0 ? (cleanupCursor_ + std::max(budget, 0)) % pairs.size() : 0;
+  leafChanges_ = 0;
 }
 
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

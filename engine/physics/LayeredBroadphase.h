@@ -37,8 +37,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   void RayTestLayers(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                      std::uint32_t layerMask);
 
-  /// For tests: the tree `proxy` sits in (trees are numbered by layer and kind), and the number
-  /// of trees that hold anything.
+  /// For tests: the tree `proxy` sits in (layer * 2 for bodies and their triggers, + 1 for
+  /// static colliders; kMixedTree for a body on several layers), and the number of trees in use.
   int TreeOf(const btBroadphaseProxy& proxy) const;
   int TreesInUse() const { return static_cast<int>(used_.size()); }
 
@@ -57,12 +57,11 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
   void printStats() override {}
 
+  static constexpr int kMixedSlot = 32;  // in place of a layer: bodies on several (or objects not ours)
+  static constexpr int kMixedTree = 2 * kMixedSlot;
+
  private:
   struct Proxy;
-  struct ApartPairs;
-  /// Trees 0..63: layer * 2 + (1 for static colliders); 64, 65: bodies on several layers (or
-  /// objects that are not ours).
-  static constexpr int kMixedSlot = 32;
   static constexpr int kTrees = 2 * (kMixedSlot + 1);
 
   static int TreeFor(const btBroadphaseProxy& proxy);
@@ -81,7 +80,8 @@ class LayeredBroadphase final : public btBroadphaseInterface {
   const LayerMatrix* layers_ = nullptr;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int lastId_ = 0;
-  bool boundsChanged_ = false;  // some leaf grew or moved since the last pass over the pairs
+  int leafChanges_ = 0;    // leaves placed or grown since the last pass over the pairs
+  int cleanupCursor_ = 0;  // where that pass goes on
 };
 
 }  // namespace engine

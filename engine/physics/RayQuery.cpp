@@ -33,10 +33,9 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     // Bullet names a compound's child in the triangle index of the shape info.
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRecord* hit = ColliderOf(result.m_collisionObject, child);
-    if (!hit || (hit->filter.layerBits & layerMask) == 0) return m_closestHitFraction;
-    const bool nearer = result.m_hitFraction < m_closestHitFraction ||
-                        (result.m_hitFraction == m_closestHitFraction && collider && hit->serial < collider->serial);
-    if (!nearer) return m_closestHitFraction;
+    if (!hit || (hit->filter.layerBits & layerMask) == 0 || result.m_hitFraction >= m_closestHitFraction) {
+      return m_closestHitFraction;
+    }
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
     collider = hit;

@@ -22,8 +22,8 @@ struct RayQueryHit {
 
 /// The closest of our colliders on the segment `from`-`to` whose layer is in `layerMask`
 /// (triggers only with `hitTriggers`), judging each collider of a body on its own layer. Only
-/// the broadphase trees of those layers are searched; of two hits at the same distance the
-/// collider registered first wins, whatever order the trees give them in.
+/// the broadphase trees of those layers are searched (of two hits at the same distance, the one
+/// its tree gives first wins: the lower layer's tree, static colliders' after bodies').
 std::optional<RayQueryHit> CastClosestRay(BulletContext& bullet, const btVector3& from, const btVector3& to,
                                           std::uint32_t layerMask, bool hitTriggers);
 

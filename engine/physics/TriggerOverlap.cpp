@@ -19,6 +19,31 @@ bool IsTrigger(const btCollisionObject& object) {
          static_cast<const ColliderRecord*>(record)->role == ColliderRole::Trigger;
 }
 
+/// What a sphere's bounds alone say about its overlap with `other`: a sight sphere mostly holds
+/// a body's part whole or lies clear of it, and only a part across its surface needs GJK. A
+/// sphere's core is its centre and its margin its radius, so the two overlap (cores closer than
+/// the margins) exactly when the other shape with its margin comes nearer the centre than the
+/// radius; the other's bounds hold that shape.
+enum class SphereVerdict { Inside, Clear, Unsure };
+
+SphereVerdict SphereAgainstBounds(const btSphereShape& sphere, const btTransform& atSphere, const btConvexShape& other,
+                                  const btTransform& atOther) {
+  btVector3 lo;
+  btVector3 hi;
+  other.getAabb(atOther, lo, hi);
+  const btVector3 c = atSphere.getOrigin();
+  const btScalar r = sphere.getRadius();
+  btVector3 nearest;
+  btVector3 farthest;
+  for (int axis = 0; axis < 3; ++axis) {
+    nearest[axis] = btMax(lo[axis], btMin(c[axis], hi[axis]));
+    farthest[axis] = c[axis] - lo[axis] > hi[axis] - c[axis] ? lo[axis] : hi[axis];
+  }
+  if ((nearest - c).length2() >= r * r) return SphereVerdict::Clear;
+  if ((farthest - c).length2() < r * r) return SphereVerdict::Inside;
+  return SphereVerdict::Unsure;
+}
+
 }  // namespace
 
 TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
@@ -32,6 +57,12 @@ TriggerOverlapAlgorithm::~TriggerOverlapAlgorithm() {
 
 bool TriggerOverlapAlgorithm::Overlap(const btConvexShape& a, const btTransform& atA, const btConvexShape& b,
                                       const btTransform& atB) {
+  const bool sphereA = a.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  if (sphereA || b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const SphereVerdict verdict = sphereA ? SphereAgainstBounds(static_cast<const btSphereShape&>(a), atA, b, atB)
+                                          : SphereAgainstBounds(static_cast<const btSphereShape&>(b), atB, a, atA);
+    if (verdict != SphereVerdict::Unsure) return verdict == SphereVerdict::Inside;
+  }
   // GJK on the shapes without their margins, as Bullet's own convex pairs: they overlap when the
   // cores come closer than the two margins, or meet.
   btGjkEpaSolver2::sResults result;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -51,8 +52,18 @@ std::string NumberForMessage(double number) {
   // Whole numbers in full (100000, not the shorter 1e+05); the rest in the shortest form.
   if (std::abs(number) < 1e15 && number == std::trunc(number)) return std::to_string(static_cast<long long>(number));
   char text[32];
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::to_chars(text, text + sizeof text, number);
   return error == std::errc() ? std::string(text, end) : std::string("?");
+#else
+  // A library without floating-point to_chars (the web build's): the fewest digits that read
+  // back as the same number.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, number);
+    if (std::strtod(text, nullptr) == number) break;
+  }
+  return text;
+#endif
 }
 
 }  // namespace engine

@@ -69,7 +69,12 @@ int RandomGenerator::Range(int a, int b) {
 Vec3 RandomGenerator::InsideUnitSphere() {
   // Rejection from the cube keeps the ball uniform; on average 1.9 tries.
   for (;;) {
-    const Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+    // One draw per statement: the order of a call's arguments is the compiler's choice (z, y, x
+    // from GCC), and every platform must take the draws in the same order.
+    const float z = Range(-1.0f, 1.0f);
+    const float y = Range(-1.0f, 1.0f);
+    const float x = Range(-1.0f, 1.0f);
+    const Vec3 p(x, y, z);
     // Explicit fma for the same reason as in Range: the accept test decides the sequence.
     if (std::fma(p.z, p.z, std::fma(p.y, p.y, p.x * p.x)) <= 1.0f) return p;
   }

@@ -55,7 +55,7 @@ TEST(Executable, HelpListsTheFlagsAndSucceeds) {
   const ProgramRun run = RunEndzone({"--help"}, folder);
   EXPECT_EQ(run.status, 0);
   for (const char* flag : {"--headless", "--frames", "--seed", "--prefs", "--level", "--script", "--events",
-                           "--screenshot", "--render", "--size", "--content", "--stats", "--record"}) {
+                           "--screenshot", "--render", "--size", "--content", "--stats", "--record", "--fixed-frames"}) {
     EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
   }
 }

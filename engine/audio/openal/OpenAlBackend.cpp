@@ -2,7 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// emscripten's OpenAL (over Web Audio) has no extension header and no loopback device.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define ENDZONE_OPENAL_LOOPBACK 1
+#else
+#define ENDZONE_OPENAL_LOOPBACK 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +52,11 @@ std::shared_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, int v
     Log::Warning("audio: loopback sample rate " + std::to_string(sampleRate) + " is not positive");
     return nullptr;
   }
+#if !ENDZONE_OPENAL_LOOPBACK
+  (void)voiceCount;
+  Log::Warning("audio: this OpenAL has no loopback device");
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     Log::Warning("audio: ALC_SOFT_loopback is missing; no loopback device");
     return nullptr;
@@ -81,6 +92,7 @@ std::shared_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, int v
   if (!context) return nullptr;
   return std::shared_ptr<OpenAlBackend>(
       new OpenAlBackend(device, context, reinterpret_cast<void*>(render), channels, voiceCount));
+#endif
 }
 
 OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context, void* renderSamples, int channels,
@@ -335,7 +347,11 @@ std::vector<float> OpenAlBackend::RenderSamples(int sampleCount) {
   if (sampleCount <= 0) return {};
   MakeCurrent();
   std::vector<float> frames(static_cast<std::size_t>(sampleCount) * channels_);
+#if ENDZONE_OPENAL_LOOPBACK
   reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_)(device_, frames.data(), sampleCount);
+#else
+  (void)renderSamples_;
+#endif
   if (channels_ == 1) return frames;
   std::vector<float> mono(static_cast<std::size_t>(sampleCount));
   for (int i = 0; i < sampleCount; ++i) mono[i] = 0.5f * (frames[2 * i] + frames[2 * i + 1]);

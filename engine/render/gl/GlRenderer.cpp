@@ -541,6 +541,7 @@ void GlRenderer::DrawMeshes(Scene& scene, const View& view, bool transparent) {
     }
     ++counts_.drawCalls;
     counts_.meshInstances += count;
+    counts_.meshTriangles += static_cast<long>(count) * (mesh.indexCount / 3);
     if (count > 1) ++counts_.instancedBatches;
   }
   glDisable(GL_CULL_FACE);

@@ -40,6 +40,7 @@ struct GlRendererSettings {
 struct GlFrameCounts {
   int drawCalls = 0;
   int meshInstances = 0;   // opaque and transparent meshes drawn
+  long meshTriangles = 0;  // their triangles, every instance counted
   int instancedBatches = 0;  // opaque draws that carried more than one instance
   int coarseInstances = 0;   // meshes drawn from their coarse copy (a few pixels across)
   int overlayQuads = 0;

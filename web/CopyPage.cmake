@@ -1,0 +1,15 @@
+# Copies the page's files from SOURCE into SITE; the service worker gets the build's version
+# (a hash of every file it caches) so a new build's worker replaces the old cache.
+file(GLOB page_files ${SOURCE}/*)
+file(COPY ${page_files} DESTINATION ${SITE})
+set(cached index.html page.js manifest.webmanifest endzone.js endzone.wasm endzone.data icon-192.png icon-512.png)
+set(hashes "")
+foreach(name IN LISTS cached)
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND hashes ${hash})
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 version)
+file(READ ${SOURCE}/sw.js worker)
+string(REPLACE "@BUILD_VERSION@" ${version} worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
