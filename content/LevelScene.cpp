@@ -6,6 +6,7 @@
 #include "content/Tuning.h"
 #include "content/audio/SoundBank.h"
 #include "content/field/FieldBuilder.h"
+#include "content/field/SightRings.h"
 #include "content/scene/ActionFraming.h"
 #include "content/scene/BallTemplate.h"
 #include "content/scene/BossBuilder.h"
@@ -78,6 +79,7 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   auto* line = trailObject->AddComponent<engine::LineRenderer>();
   line->width = path.Float("trailWidth", 0.01f, 5.0f);
   line->color = path.Color("trailColor");
+  line->rounding = path.Float("trailRounding", 0.0f, 10.0f);
   trailObject->AddComponent<TrailRenderer_Local>();
 
   FieldObjects field = BuildField(scene, tuning.Child("field"), tuning.Child("tiles"));
@@ -86,14 +88,16 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   const BossObjects boss = BuildBoss(scene, tuning.Child("boss"), tuning.Child("characters").Child("boss"),
                                      field.farTouchdown->transform().Position());
   BuildBallScaler(scene, tuning.Child("finalHit"), *runner.root);
-  CameraRig cameras = BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, *boss.cameraTarget);
+  CameraRig cameras =
+      BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, *boss.cameraTarget, FarZoneCentreZ(level));
   boss.boss->bossCamera = cameras.boss;
   ShakeCameraWithRunner(runner, *cameras.action, tuning.Child("runner"));
   // The chase: its framing takes the action camera with its shake, and the chasers stand on the turf.
   BuildActionFraming(scene, tuning.Child("chase").Child("camera"), *cameras.action, *runner.mover);
   const float surfaceY = tuning.Child("field").Float("surfaceHeight");
-  BuildChaseRig(scene, tuning.Child("chase"), tuning.Child("characters").Child("chaser"), surfaceY,
-                tuning.Child("field").Float("width"));
+  const AiData& chase = BuildChaseRig(scene, tuning.Child("chase"), tuning.Child("characters").Child("chaser"),
+                                     surfaceY, tuning.Child("field").Float("width"));
+  BuildSightRings(scene, tuning.Child("field").Child("sightRings"), chase, surfaceY);
   HudObjects hud = BuildHud(scene, tuning.Child("ui"), level);
   BuildImpactFeedback(scene, tuning.Child("boss").Child("impact"), *boss.boss, *hud.flash,
                       {cameras.boss, cameras.postLevel});

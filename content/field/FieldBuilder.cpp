@@ -1,5 +1,6 @@
 #include "content/field/FieldBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/field/FieldShapes.h"
@@ -10,6 +11,7 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/TextMesh.h"
 #include "game/arena/EnvPlayground.h"
+#include "game/arena/FadeAtScreenSides.h"
 
 namespace content {
 
@@ -113,6 +115,11 @@ engine::GameObject* MakeFlat(engine::Scene& scene, const char* name, engine::Tra
 }
 
 }  // namespace
+
+float FarZoneCentreZ(int level) {
+  const int sections = std::clamp(2 * level + 2, 1, kMostSections);  // as EnvPlayground::FixTransforms lays it out
+  return kStartLineZ + kSection * static_cast<float>(sections) + kTouchdownDepth / 2.0f;
+}
 
 FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning& tiles) {
   const int groundLayer = RequireLayer(scene, "Ground", field);
@@ -224,6 +231,8 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
   made.numbersParent = &numbersParent->transform();
   const float numberSize = numbers.Float("size", 0.1, 20.0);
   const engine::Rgba numberColor = numbers.Color("color");
+  const engine::Vec2 numberReach = numbers.Vec2("halfExtent");
+  const float numberFade = numbers.Float("sideFade", 0.0, 0.5);
   // In the parent's frame: reading along the world's +x (its +z), top up the field (its -x),
   // facing up.
   const engine::Quat numberRotation = BasisRotation({0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f});
@@ -237,6 +246,11 @@ FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning&
     text->text = SectionText(i + 1);
     text->characterSize = numberSize;
     text->color = numberColor;
+    // Seen whole or not at all: a number sliding off a side fades out before it is cut.
+    auto* fade = number->AddComponent<FadeAtScreenSides>();
+    fade->text = text;
+    fade->halfExtent = numberReach;
+    fade->margin = numberFade;
     number->SetActive(false);
   }
 

@@ -36,4 +36,8 @@ struct FieldObjects {
 /// Throws TuningError naming the file and key of a missing or malformed value.
 FieldObjects BuildField(engine::Scene& scene, const Tuning& field, const Tuning& tiles);
 
+/// World z of the middle of the far touchdown zone on level `level` (1 to 3), as the level lays
+/// its field out when it starts.
+float FarZoneCentreZ(int level);
+
 }  // namespace content

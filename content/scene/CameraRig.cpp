@@ -23,16 +23,28 @@ engine::VirtualCamera* MakeVirtualCamera(engine::Scene& scene, const Tuning& tun
   stage->followOffset = tuning.Vec3("followOffset");
   stage->damping = tuning.Float("damping", 0.0f, 10.0f);
   if (tuning.Has("blendInSeconds")) camera->blendInSeconds = tuning.Float("blendInSeconds", 0.0f, 10.0f);
+  if (tuning.Has("maxFieldOfView")) camera->maxFieldOfView = tuning.Float("maxFieldOfView", 10.0f, 170.0f);
+  if (tuning.Has("framedHeight")) camera->framedHeight = tuning.Float("framedHeight", 0.1f, 500.0f);
+  if (tuning.Has("lookAtDamping")) camera->lookAtDamping = tuning.Float("lookAtDamping", 0.0f, 10.0f);
+  if (tuning.Has("followMin")) stage->followMin = tuning.Vec3("followMin");
+  if (tuning.Has("followMax")) stage->followMax = tuning.Vec3("followMax");
   if (tuning.Has("orbit")) object->AddComponent<engine::CameraOrbitStage>()->horizontalAxis = tuning.Float("orbit");
-  if (follow) object->transform().SetPosition(follow->Position() + stage->followOffset);
+  const engine::Vec3 followed = follow ? glm::clamp(follow->Position(), stage->followMin, stage->followMax) : engine::Vec3(0.0f);
+  if (follow) object->transform().SetPosition(followed + stage->followOffset);
   if (lookAt) object->transform().LookAt(lookAt->Position());
+  // A camera that keeps its aim faces what it follows once, from its offset, and turns no more:
+  // it slides over the field instead of swinging after the point it follows.
+  if (follow && tuning.Has("keepsAim") && tuning.Bool("keepsAim")) {
+    object->transform().LookAt(followed);
+    camera->lookAt = nullptr;
+  }
   return camera;
 }
 
 }  // namespace
 
 CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Transform& runner,
-                         engine::Transform& bossPelvis) {
+                         engine::Transform& bossPelvis, float touchdownZ) {
   engine::GameObject* main = scene.CreateObject("Main Camera");
   main->tag = "MainCamera";
   auto* lens = main->AddComponent<engine::Camera>();
@@ -49,7 +61,11 @@ CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Tr
   rig.pathAnchor->transform().localPosition = follow->FollowTargetPos + follow->offset;
 
   engine::Transform& anchor = rig.pathAnchor->transform();
-  rig.path = MakeVirtualCamera(scene, cameras.Child("path"), "PathCamera", &anchor, &anchor);
+  const Tuning pathTuning = cameras.Child("path");
+  rig.path = MakeVirtualCamera(scene, pathTuning, "PathCamera", &anchor, &anchor);
+  if (pathTuning.Has("followBeforeTouchdown")) {
+    rig.path->FollowStage()->followMax.z = touchdownZ - pathTuning.Float("followBeforeTouchdown", -100.0f, 100.0f);
+  }
   rig.action = MakeVirtualCamera(scene, cameras.Child("action"), "ActionCamera", &runner, &runner);
   rig.event = MakeVirtualCamera(scene, cameras.Child("event"), "EventCamera", &runner, &runner);
   rig.win = MakeVirtualCamera(scene, cameras.Child("win"), "WinCamera", &runner, &runner);

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/MoveRestrics.h"
+#include "game/player/LensGuard.h"
 #include "game/player/PlayerActionArea.h"
 #include "game/player/PlayerAnimationEvents.h"
 #include "game/player/PlayerAnimator.h"
@@ -116,6 +117,7 @@ void BuildControls(engine::GameObject& top, const HumanoidRig& rig, engine::Game
   controls->Pelvis = rig.bones.pelvis->gameObject().GetComponent<engine::Rigidbody>();
   for (engine::GameObject* piece : rig.clothing) {
     if (auto* body = piece->GetComponent<engine::Rigidbody>()) controls->PlayerClothParts.emplace_back(body);
+    piece->AddComponent<LensGuard>();  // thrown off in a fall, it must not fill the screen
   }
   controls->PlayerIndicatorSprite = &marker;
 }

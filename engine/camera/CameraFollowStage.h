@@ -16,6 +16,10 @@ class CameraFollowStage final : public Component {
   /// Time constant in game seconds with which the camera closes the gap to where it should be
   /// (about two thirds of it per `damping` seconds); 0 keeps it exactly there.
   float damping = 0.0f;
+  /// The box (world units) the followed point is held in before the offset is added: a camera
+  /// that follows something to the edge of what it should show stops there. Unbounded by default.
+  Vec3 followMin{-1e30f};
+  Vec3 followMax{1e30f};
 };
 
 }  // namespace engine

@@ -35,13 +35,30 @@ float FieldOfViewToFit(float radius, float distance, float aspect) {
   return glm::degrees(2.0f * std::atan(tanHalf));
 }
 
+/// One step of a critically damped spring from `current` towards `target`, `smoothTime` game
+/// seconds to close most of the gap; `velocity` is its state. It leaves at rest and arrives at
+/// rest: a target that jumps is followed with a gentle start, not a lurch.
+template <class T>
+T SmoothTowards(T current, T target, T& velocity, float smoothTime, float dt) {
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * dt;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const T change = current - target;
+  const T pull = (velocity + change * omega) * dt;
+  velocity = (velocity - pull * omega) * decay;
+  return target + (change + pull) * decay;
+}
+
 }  // namespace
 
 void VirtualCamera::Awake() { scene().GetSystem<CameraSystem>().Register(*this); }
 
 void VirtualCamera::OnEnable() { Claim(); }
 
-void VirtualCamera::OnDisable() { hasFollowed_ = false; }
+void VirtualCamera::OnDisable() {
+  hasFollowed_ = false;
+  hasAimed_ = false;
+}
 
 void VirtualCamera::Claim() { claimOrder_ = scene().GetSystem<CameraSystem>().NextClaimOrder(); }
 
@@ -70,7 +87,8 @@ void VirtualCamera::UpdateState(float gameDeltaSeconds, float aspect) {
     if (const CameraOrbitStage* orbit = LiveStage<CameraOrbitStage>(*this)) {
       offset = Rotate(AngleAxis(std::fmod(orbit->horizontalAxis, 360.0f), worldUp), offset);
     }
-    const Vec3 wanted = followTarget->Position() + offset;
+    const Vec3 followed = glm::clamp(followTarget->Position(), followStage->followMin, followStage->followMax);
+    const Vec3 wanted = followed + offset;
     const float damping = followStage->damping;
     position = hasFollowed_ && damping > 0.0f ? wanted + (followedPosition_ - wanted) * std::exp(-dt / damping) : wanted;
     hasFollowed_ = true;
@@ -83,17 +101,39 @@ void VirtualCamera::UpdateState(float gameDeltaSeconds, float aspect) {
   Quat rotation = t.Rotation();
   float fov = SafeFieldOfView(fieldOfView);
   if (const Transform* target = lookAt.Get()) {
-    const Vec3 toTarget = target->Position() - position;
-    const float distance = glm::length(toTarget);
-    if (distance > kTinyDistance) {
-      rotation = LookRotation(toTarget, worldUp);
-      t.SetRotation(rotation);
+    Vec3 aim = target->Position();
+    const float aimDistance = glm::length(aim - position);
+    if (framedHeight && aimDistance > kTinyDistance) {
+      fov = std::min(fov, SafeFieldOfView(glm::degrees(2.0f * std::atan(*framedHeight * 0.5f / aimDistance))));
     }
     const CameraTargetGroup* group = target->gameObject().GetComponent<CameraTargetGroup>();
     if (group && group->IsActiveAndEnabled() && group->BoundingRadius() > 0.0f) {
       const float widest = std::max(fov, SafeFieldOfView(maxFieldOfView));
-      fov = std::clamp(FieldOfViewToFit(group->BoundingRadius(), distance, aspect), fov, widest);
+      fov = std::clamp(FieldOfViewToFit(group->BoundingRadius(), aimDistance, aspect), fov, widest);
     }
+    // Eased as an offset from what the camera follows: a target that moves with it (the runner
+    // it follows and looks at) is looked at without lag; only changes of the offset (a group's
+    // centre jumping as members come and go) are eased.
+    const Vec3 reference = followTarget ? followTarget->Position() : Vec3(0.0f);
+    Vec3 aimOffset = aim - reference;
+    if (lookAtDamping > 0.0f && hasAimed_) {
+      aimOffset = SmoothTowards(aimedOffset_, aimOffset, aimVelocity_, lookAtDamping, dt);
+      fov = SmoothTowards(aimedFieldOfView_, fov, fovVelocity_, lookAtDamping, dt);
+    } else {
+      aimVelocity_ = Vec3(0.0f);
+      fovVelocity_ = 0.0f;
+    }
+    hasAimed_ = true;
+    aimedOffset_ = aimOffset;
+    aimedFieldOfView_ = fov;
+    aim = reference + aimOffset;
+    const Vec3 toTarget = aim - position;
+    if (glm::length(toTarget) > kTinyDistance) {
+      rotation = LookRotation(toTarget, worldUp);
+      t.SetRotation(rotation);
+    }
+  } else {
+    hasAimed_ = false;
   }
 
   state_ = CameraState{position, rotation, fov};

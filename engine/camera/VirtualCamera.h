@@ -36,6 +36,15 @@ class VirtualCamera final : public Component {
   float fieldOfView = 60.0f;
   /// Widest the lens may open to frame a target group, degrees.
   float maxFieldOfView = 110.0f;
+  /// When set, world units top to bottom that the narrowest lens shows at the look-at target's
+  /// distance, instead of `fieldOfView`: a camera pulled back narrows its lens so that what it
+  /// looks at keeps its size on screen (never wider than `fieldOfView`).
+  std::optional<float> framedHeight;
+  /// Game seconds in which the point looked at and the lens, on a critically damped spring,
+  /// close most of the gap to what the look-at target asks for; 0 follows at once. The point is
+  /// eased as an offset from the follow target, so a look-at target that moves with it is not
+  /// lagged: what is eased is a group's centre or size jumping as members come and go.
+  float lookAtDamping = 0.0f;
   /// Game seconds the main camera takes to blend over when this camera goes live (0 cuts);
   /// unset: the camera system's `defaultBlend`. For a camera that must catch up with something
   /// fast, which a long blend from a still view would lose.
@@ -75,6 +84,13 @@ class VirtualCamera final : public Component {
   // Where the follow stage had the camera last stage; damping starts afresh once this lapses.
   bool hasFollowed_ = false;
   Vec3 followedPosition_{0.0f};
+  // The eased point looked at (from the follow target, when there is one) and lens, while
+  // `lookAtDamping` eases them.
+  bool hasAimed_ = false;
+  Vec3 aimedOffset_{0.0f};
+  float aimedFieldOfView_ = 60.0f;
+  Vec3 aimVelocity_{0.0f};
+  float fovVelocity_ = 0.0f;
 };
 
 }  // namespace engine

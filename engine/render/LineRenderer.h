@@ -8,8 +8,9 @@
 #include "engine/math/Rgba.h"
 
 // Renderer: for every LineRenderer in RenderRegistry::LineRenderers() with at least two points,
-// draw WorldPositions() as a flat ribbon `width` world units wide, unlit `color` (blend when its
-// alpha is below 1). The ribbon turns to face the camera along each segment; `loop` closes it.
+// draw WorldPositions() as a flat ribbon `width` world units wide, its corners rounded over
+// `rounding`, unlit `color` (blend when its alpha is below 1), its long edges faded over a
+// pixel. The ribbon turns to face the camera along each segment; `loop` closes it.
 // Rebuild the ribbon when Version() changes or the object moved (local-space lines).
 
 namespace engine {
@@ -25,6 +26,9 @@ class LineRenderer final : public Component {
   Rgba color{1.0f, 1.0f, 1.0f, 1.0f};
   /// Join the last point back to the first.
   bool loop = false;
+  /// World units of the line's length over which the drawn ribbon rounds its corners (the
+  /// points themselves stay as set); 0 draws it through the points as they are.
+  float rounding = 0.0f;
 
   /// Number of points.
   int PositionCount() const { return static_cast<int>(positions_.size()); }

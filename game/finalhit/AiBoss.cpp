@@ -1,5 +1,6 @@
 #include "game/finalhit/AiBoss.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/physics/MeshCollider.h"
@@ -214,10 +215,11 @@ engine::Routine AiBoss::TackleMove(engine::Vec3 targetPos) {
   const engine::Vec3 position = transform().Position();
   const engine::Vec3 flat{targetPos.x - position.x, 0.0f, targetPos.z - position.z};
   const engine::Vec3 heading = Direction(flat);
-  const float distance = glm::length(flat);
+  // He runs into the runner, not through him: the run ends where his front meets the runner's.
+  const float distance = std::max(glm::length(flat) - kTackleReach, 0.0f);
   float moved = 0.0f;
-  while (moved <= distance) {
-    const float step = kTackleSpeed * Time().DeltaTime();
+  while (moved < distance) {
+    const float step = std::min(kTackleSpeed * Time().DeltaTime(), distance - moved);
     transform().SetPosition(transform().Position() + heading * step);
     moved += step;
     co_await engine::NextFrame{};

@@ -23,6 +23,7 @@ class AiBoss final : public VarnelUtility::Singleton<AiBoss> {
  public:
   static constexpr float kWalkSpeed = 10.0f;            // units per game second
   static constexpr float kTackleSpeed = 20.0f;          // units per game second
+  static constexpr float kTackleReach = 1.3f;           // the tackle ends this far short of the runner's centre
   static constexpr float kFlightTimeScale = 1.5f;
   static constexpr float kContactHooksDelay = 0.5f;     // game seconds after the hit
   static constexpr int kBossCameraPriority = 10;        // above the shot camera, from the shot

@@ -18,6 +18,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "game/camera/CameraFollowPath.h"
 #include "game/finalhit/AiBoss.h"
 #include "game/path/UIManager.h"
 #include "render/RenderFixture.h"
@@ -59,10 +60,12 @@ class BossLookTest : public RenderFixture {
   nlohmann::json tuning;
 };
 
-// From the path camera high over the near end, the boss is small but unmistakable: his chest
-// shows his jersey, not the blue zone behind him.
+// From the path camera come over the far zone (a finger drawn up to it), the boss is small but
+// unmistakable: his chest shows his jersey, not the blue zone behind him.
 TEST_F(BossLookTest, AtLevelStartHeStandsOutInDarkRedAtTheFarEnd) {
   DrawFrame();
+  CameraFollowPath::Instance()->FollowTargetPos = AiBoss::Existing()->transform().Position() - Vec3(0.0f, 0.0f, 6.0f);
+  StepSeconds(4.0f);
   const Frame frame = DrawFrame();
   Keep(frame, "boss_level_start");
   const engine::Transform& spine = *AiBoss::Existing()->hitPoint->Parent();

@@ -113,11 +113,13 @@ class PayoffViewTest : public RenderFixture {
     return InkBox(block, [&](Vec2 corner, Box& box) { box.Add(at + corner * pixels); });
   }
 
-  /// The screen box of every mesh drawn below `object`.
+  /// The screen box of every mesh drawn below `object` (a chaser's sight ring on the turf, not
+  /// part of his figure, left out).
   Box OnScreen(const engine::GameObject& object) {
     const engine::Camera& camera = *engine::Camera::Main(scene());
     Box box;
     for (const engine::MeshRenderer* renderer : object.GetComponentsInChildren<engine::MeshRenderer>()) {
+      if (renderer->gameObject().name == "SightRing") continue;
       const engine::Mat4 toWorld = renderer->transform().LocalToWorldMatrix();
       for (const Vec3& p : renderer->mesh->Positions()) {
         const Vec3 seen = camera.WorldToScreenPoint(Vec3(toWorld * engine::Vec4(p, 1.0f)));

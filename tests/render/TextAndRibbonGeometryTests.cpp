@@ -116,6 +116,41 @@ TEST(Ribbon, LiesAcrossTheViewKeepsItsWidthRoundCornersAndSkipsRepeatedPoints) {
   for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].position, vertices[i].position) << i;
 }
 
+// A route drawn as the finger samples it, corners and all: rounded over 1.2 units of its length,
+// no joint of the drawn ribbon turns sharply, its ends stay where they were, and every quad of it
+// is a band whose edges the shader fades.
+TEST(Ribbon, RoundsTheCornersOfADrawnRouteAndKeepsItsEnds) {
+  const engine::ViewFrame above{Vec3(5.0f, 1000.0f, 5.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+  std::vector<Vec3> route;  // points 0.1 apart along a zig-zag of 2-unit legs
+  Vec3 at(0.0f);
+  for (int leg = 0; leg < 6; ++leg) {
+    const Vec3 step = leg % 2 == 0 ? Vec3(0.1f, 0.0f, 0.1f) : Vec3(-0.1f, 0.0f, 0.1f);
+    for (int i = 0; i < 20; ++i) route.push_back(at += step);
+  }
+  const auto sharpestTurn = [](const std::vector<engine::OverlayVertex>& quads) {
+    float sharpest = 0.0f;  // degrees between the centre lines of neighbouring quads
+    for (std::size_t q = 6; q + 6 <= quads.size(); q += 6) {
+      const auto along = [&](std::size_t first) {
+        const Vec3 start = (quads[first].position + quads[first + 5].position) * 0.5f;  // corners 0 and 3
+        const Vec3 end = (quads[first + 1].position + quads[first + 2].position) * 0.5f;  // corners 1 and 2
+        return glm::normalize(end - start);
+      };
+      sharpest = std::max(sharpest, glm::degrees(std::acos(std::clamp(glm::dot(along(q - 6), along(q)), -1.0f, 1.0f))));
+    }
+    return sharpest;
+  };
+  std::vector<engine::OverlayVertex> sharp, rounded;
+  engine::AppendRibbon(sharp, route, 0.4f, false, above, engine::Rgba{});
+  engine::AppendRibbon(rounded, route, 0.4f, false, above, engine::Rgba{}, 1.2f);
+  EXPECT_GT(sharpestTurn(sharp), 80.0f) << "the legs meet at right angles";
+  EXPECT_LT(sharpestTurn(rounded), 20.0f) << "the turn spread over many short segments";
+  const auto middle = [](const engine::OverlayVertex& a, const engine::OverlayVertex& b) { return (a.position + b.position) * 0.5f; };
+  EXPECT_LT(glm::distance(middle(rounded[0], rounded[5]), route.front()), 1e-4f) << "the start stays put";
+  const std::size_t last = rounded.size() - 6;
+  EXPECT_LT(glm::distance(middle(rounded[last + 1], rounded[last + 2]), route.back()), 1e-4f) << "so does the end";
+  for (const engine::OverlayVertex& v : rounded) EXPECT_EQ(v.shape.x, static_cast<float>(engine::OverlayShape::Band));
+}
+
 // Texts keep their layout between frames; every input of the layout must bring a fresh one.
 TEST(TextLayoutCache, LaysATextOutAgainWhenItsCodePointsOrAnySettingChange) {
   const engine::FontAtlas& font = Font();

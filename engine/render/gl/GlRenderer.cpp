@@ -590,7 +590,7 @@ void GlRenderer::DrawOverlays(Scene& scene, const View& view) {
     Vec3 centre(0.0f);
     for (const Vec3& p : points) centre += p / static_cast<float>(points.size());
     const std::size_t begin = scratch.size();
-    AppendRibbon(scratch, points, line->width, line->loop, view.frame, line->color, scratch_->ribbon);
+    AppendRibbon(scratch, points, line->width, line->loop, view.frame, line->color, scratch_->ribbon, line->rounding);
     addItem(centre, 0, textures_.White(), begin);
   }
   for (const TextMesh* text : registry->TextMeshes()) {

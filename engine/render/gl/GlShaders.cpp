@@ -141,7 +141,10 @@ void main() {
     return;
   }
   float coverage = 1.0;
-  if (shape != 0) {
+  if (shape == 5) {
+    float across = abs(vUv.y * 2.0 - 1.0);
+    coverage = clamp((1.0 - across) / max(fwidth(across), 1e-4), 0.0, 1.0);
+  } else if (shape != 0) {
     float radius = length(vUv * 2.0 - 1.0);
     float pixel = max(fwidth(radius), 1e-4);
     if (shape == 3) {

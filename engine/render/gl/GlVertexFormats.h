@@ -30,6 +30,7 @@ enum class OverlayShape : int {
   Ring = 2,      // parameter: inner radius fraction
   SoftDisc = 3,  // parameter: radius fraction where the fade-out begins
   Glyph = 4,     // distance-field text from the font atlas
+  Band = 5,      // a ribbon: uv.y runs across it, and its two long edges fade over a pixel
 };
 
 /// One overlay vertex (world space), locations 0..3.

@@ -1,6 +1,7 @@
 #include "engine/render/gl/OverlayGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -15,6 +16,33 @@ std::optional<Vec3> SideOf(Vec3 a, Vec3 b, Vec3 camera) {
   const float length = glm::length(side);
   if (length < 1e-8f) return std::nullopt;  // seen end-on: no width to show
   return side / length;
+}
+
+/// `path` with its corners rounded over `rounding` world units of its length (see AppendRibbon),
+/// written to `rounded`; an open path keeps its two ends.
+void RoundCorners(const std::vector<Vec3>& path, float rounding, std::vector<float>& arc, std::vector<Vec3>& rounded) {
+  const std::size_t n = path.size();
+  arc.resize(n);
+  arc[0] = 0.0f;
+  for (std::size_t i = 1; i < n; ++i) arc[i] = arc[i - 1] + glm::distance(path[i - 1], path[i]);
+  rounded.resize(n);
+  std::size_t first = 0;  // the window's first point, moving on with i
+  for (std::size_t i = 0; i < n; ++i) {
+    const float reach = std::min({rounding, arc[i], arc[n - 1] - arc[i]});
+    if (reach <= 1e-6f) {
+      rounded[i] = path[i];
+      continue;
+    }
+    while (arc[first] < arc[i] - reach) ++first;
+    Vec3 sum(0.0f);
+    float weights = 0.0f;
+    for (std::size_t j = first; j < n && arc[j] <= arc[i] + reach; ++j) {
+      const float weight = 1.0f - std::abs(arc[j] - arc[i]) / reach;  // a tent: near points count most
+      sum += path[j] * weight;
+      weights += weight;
+    }
+    rounded[i] = weights > 0.0f ? sum / weights : path[i];
+  }
 }
 
 }  // namespace
@@ -37,15 +65,18 @@ void AppendBillboard(std::vector<OverlayVertex>& out, Vec3 centre, Vec2 size, co
 }
 
 void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
-                  const ViewFrame& view, Rgba color, RibbonScratch& scratch) {
+                  const ViewFrame& view, Rgba color, RibbonScratch& scratch, float rounding) {
   // Repeated points would give segments of no direction.
-  std::vector<Vec3>& path = scratch.path;
-  path.clear();
+  std::vector<Vec3>& raw = scratch.path;
+  raw.clear();
   for (const Vec3& p : points) {
-    if (path.empty() || glm::distance(path.back(), p) > 1e-5f) path.push_back(p);
+    if (raw.empty() || glm::distance(raw.back(), p) > 1e-5f) raw.push_back(p);
   }
-  if (loop && path.size() > 2 && glm::distance(path.front(), path.back()) > 1e-5f) path.push_back(path.front());
-  if (path.size() < 2) return;
+  if (loop && raw.size() > 2 && glm::distance(raw.front(), raw.back()) > 1e-5f) raw.push_back(raw.front());
+  if (raw.size() < 2) return;
+  const bool rounds = rounding > 0.0f && std::isfinite(rounding) && !loop && raw.size() > 2;
+  if (rounds) RoundCorners(raw, rounding, scratch.arc, scratch.rounded);
+  const std::vector<Vec3>& path = rounds ? scratch.rounded : raw;
 
   const std::size_t segments = path.size() - 1;
   std::vector<Vec3>& sides = scratch.sides;
@@ -73,14 +104,14 @@ void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points,
   for (std::size_t i = 0; i < segments; ++i) {
     const Vec3 corners[4] = {path[i] - offsets[i], path[i + 1] - offsets[i + 1], path[i + 1] + offsets[i + 1],
                              path[i] + offsets[i]};
-    AppendQuad(out, corners, color, OverlayShape::Rectangle);
+    AppendQuad(out, corners, color, OverlayShape::Band);
   }
 }
 
 void AppendRibbon(std::vector<OverlayVertex>& out, std::span<const Vec3> points, float width, bool loop,
-                  const ViewFrame& view, Rgba color) {
+                  const ViewFrame& view, Rgba color, float rounding) {
   RibbonScratch scratch;
-  AppendRibbon(out, points, width, loop, view, color, scratch);
+  AppendRibbon(out, points, width, loop, view, color, scratch, rounding);
 }
 
 void AppendGroundDisc(std::vector<OverlayVertex>& out, Vec3 centre, float radius, Rgba color) {

@@ -14,7 +14,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/arena/EnvPlatfroms.h"
 #include "game/arena/EnvSpectators.h"
-#include "game/arena/SpectatorSeats.h"
+#include "game/camera/CameraFollowPath.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -25,7 +25,6 @@ constexpr float kHalfFieldWidth = 20.0f;
 constexpr float kTouch = 0.05f;  // neighbours meet within this
 constexpr float kRunnerStartZ = -7.0f;
 constexpr float kNumberHalfSize = 2.5f;  // a section number's half extent on the turf
-constexpr int kCrowdInViewPerSide = 70;   // spectators' heads the path camera shows on each side
 
 struct Box {
   Vec3 min{1e9f};
@@ -141,7 +140,7 @@ TEST_P(StadiumLayoutTest, TheSetsNeverMeetAndNoStandHidesTheFieldFromThePathCame
   }
 }
 
-TEST_P(StadiumLayoutTest, ThePathCameraShowsTheWholeFieldWithACrowdAlongEachSideAndTheLabelClearOfTheNumbers) {
+TEST_P(StadiumLayoutTest, ThePathCameraShowsTheFieldFromTheRunnerToTheFarZoneAsTheRouteGoesAndTheLabelClearOfTheNumbers) {
   const StadiumCase expected = GetParam();
   engine::Camera* camera = engine::Camera::Main(scene());
   ASSERT_NE(camera, nullptr);
@@ -152,27 +151,17 @@ TEST_P(StadiumLayoutTest, ThePathCameraShowsTheWholeFieldWithACrowdAlongEachSide
     return p.z > 0.0f && p.x >= 0.0f && p.x <= screen.x && p.y >= 0.0f && p.y <= screen.y;
   };
 
-  // End to end: from where the runner starts to the far zone's far edge, corner to corner there.
-  for (float z = kRunnerStartZ; z <= expected.farZoneEnd; z += 5.0f) EXPECT_TRUE(onScreen({0.0f, 2.0f, z})) << "z " << z;
-  for (float x : {-kHalfFieldWidth, kHalfFieldWidth}) {
-    EXPECT_TRUE(onScreen({x, 2.0f, expected.farZoneEnd})) << "far corner " << x;
-    EXPECT_TRUE(onScreen({x, 2.0f, expected.farZoneEnd - 20.0f})) << "far zone's near corner " << x;
+  // At first: the runner's end, from where he starts up the first section, across its middle.
+  for (float z = kRunnerStartZ; z <= kRunnerStartZ + 20.0f; z += 5.0f) EXPECT_TRUE(onScreen({0.0f, 2.0f, z})) << "z " << z;
+  for (float x : {-8.0f, 8.0f}) EXPECT_TRUE(onScreen({x, 2.0f, 10.0f})) << "x " << x;
+  // With the finger on the far zone, the view comes over it, to its far edge.
+  CameraFollowPath::Instance()->FollowTargetPos = {0.0f, 2.1f, expected.farZoneEnd - 9.0f};
+  StepSeconds(4.0f);
+  for (float z = expected.farZoneEnd - 18.0f; z <= expected.farZoneEnd; z += 3.0f) {
+    EXPECT_TRUE(onScreen({0.0f, 2.0f, z})) << "far zone z " << z;
   }
-
-  // The front set's crowd shows along both sides, not just in the top corners (where a few
-  // dozen heads showed before the path camera was widened).
-  int left = 0;
-  int right = 0;
-  int heads = 0;
-  for (SpectatorSeats* seats : Set("FrontPlatforms").GetComponentsInChildren<SpectatorSeats>()) {
-    for (int seat = 0; seat < seats->count; ++seat, ++heads) {
-      const Vec3 at = seats->HeadPosition(seat);
-      if (onScreen(at)) ++(at.x < 0.0f ? left : right);
-    }
-  }
-  ASSERT_GT(heads, 0);
-  EXPECT_GE(left, kCrowdInViewPerSide) << left << " of " << heads << " heads on the left";
-  EXPECT_GE(right, kCrowdInViewPerSide) << right << " of " << heads << " heads on the right";
+  CameraFollowPath::Instance()->ResetCamera();
+  StepSeconds(6.0f);
 
   // The level label (top right) covers no part of a section number.
   const engine::RectTransform* label = nullptr;

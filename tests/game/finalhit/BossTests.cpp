@@ -267,6 +267,11 @@ TEST_F(BossTest, WithoutATapTheBossRunsAtTheRunnerAndAQuarterSecondLaterHeFails)
   EXPECT_EQ(Named("Fail")[0].fields["byBoss"], true);
   EXPECT_NEAR(Named("Fail")[0].gameTime - Named("BossTackle")[0].gameTime, 0.25, kFrame + 1e-6);
   EXPECT_EQ(phases()->currentPhase, PhaseSwitcher::Phase::Fail);
+
+  // The run ends at him, his reach short of where he stood, instead of running through him.
+  StepSeconds(1.0f);
+  const Vec3 end = boss->transform().Position();
+  EXPECT_NEAR(glm::distance(Vec3(end.x, 0.0f, end.z), Vec3(2.0f, 0.0f, 10.0f)), AiBoss::kTackleReach, 1e-3f);
 }
 
 }  // namespace

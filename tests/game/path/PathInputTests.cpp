@@ -113,7 +113,7 @@ TEST_F(PathInputTest, OnlyTheFirstFingerDraws) {
 }
 
 TEST_F(PathInputTest, AFingerOffTheFieldRecordsNothingAndTheStrokeGoesOn) {
-  const Vec2 sky{195.0f, 843.0f};  // the top edge of the screen, above the far stands
+  const Vec2 sky{195.0f, 20000.0f};  // far above the screen, where the view looks past the ground
   const PathInput* input = PhaseSwitcher::Instance()->PlayerPathInput.Get();
   ASSERT_FALSE(engine::Raycast(scene(), engine::Camera::Main(scene())->ScreenPointToRay(sky),
                                std::numeric_limits<float>::infinity(), input->Mask))
