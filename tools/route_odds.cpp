@@ -10,6 +10,9 @@
 // attack (the attack itself follows a quarter second of real time later), and how many attacks
 // came at once on sight.
 //
+// The default of 120 attempts a level (about 15 s in all) is enough to tell a one-in-forty share from
+// none, which 40 attempts often cannot.
+//
 //   route_odds [--attempts N] [--levels 1,2,3] [--content FILE] [--seed-base S] [--verbose]
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +49,7 @@ constexpr double kWindUpSeconds = 0.25;  // real seconds from an attack's reques
 constexpr double kLungeSeconds = 1.5;    // real seconds a lunge can still catch him
 
 struct Options {
-  int attempts = 40;
+  int attempts = 120;
   std::vector<int> levels{1, 2, 3};
   std::optional<std::string> contentFile;
   std::uint64_t seedBase = 1;
