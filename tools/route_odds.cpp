@@ -10,8 +10,8 @@
 // attack (the attack itself follows a quarter second of real time later), and how many attacks
 // came at once on sight.
 //
-// The default of 120 attempts a level (about 15 s in all) is enough to tell a one-in-forty share from
-// none, which 40 attempts often cannot.
+// The default of 120 attempts a level (about 15 s in all) is enough to tell a one-in-forty share
+// from none, which 40 attempts often cannot.
 //
 //   route_odds [--attempts N] [--levels 1,2,3] [--content FILE] [--seed-base S] [--verbose]
 #include <algorithm>
