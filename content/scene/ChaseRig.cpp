@@ -28,18 +28,20 @@ int RequireLayer(const engine::Scene& scene, const char* name, const Tuning& tun
   return layer;
 }
 
-/// The ten shared values, as they hold while the difficulty curve is off.
-void ReadAuthored(AiData& data, const Tuning& authored) {
-  data.moveEstimationAmount = authored.Float("moveEstimationAmount", 0.0, 100.0);
-  data.runSpeed = authored.Float("runSpeed", 0.0, 50.0);
-  data.tackleSpeedDamper = authored.Float("tackleSpeedDamper", 0.1, 100.0);
-  data.tackleEstimationAmount = authored.Float("tackleEstimationAmount", 0.0, 100.0);
-  data.tackleStopDelay = authored.Float("tackleStopDelay", 0.0, 10.0);
-  data.tackleStartRange = authored.Float("tackleStartRange", 0.0, 100.0);
-  data.grabSpeedDamper = authored.Float("grabSpeedDamper", 0.1, 100.0);
-  data.grabEstimationAmount = authored.Float("grabEstimationAmount", 0.0, 100.0);
-  data.grabStopDelay = authored.Float("grabStopDelay", 0.0, 10.0);
-  data.grabStartRange = authored.Float("grabStartRange", 0.0, 100.0);
+/// The ten shared values of one group of the file: the authored ones, or a preset's.
+AiPreset ReadPreset(const Tuning& values) {
+  AiPreset preset;
+  preset.moveEstimationAmount = values.Float("moveEstimationAmount", 0.0, 100.0);
+  preset.runSpeed = values.Float("runSpeed", 0.0, 50.0);
+  preset.tackleSpeedDamper = values.Float("tackleSpeedDamper", 0.1, 100.0);
+  preset.tackleEstimationAmount = values.Float("tackleEstimationAmount", 0.0, 100.0);
+  preset.tackleStopDelay = values.Float("tackleStopDelay", 0.0, 10.0);
+  preset.tackleStartRange = values.Float("tackleStartRange", 0.0, 100.0);
+  preset.grabSpeedDamper = values.Float("grabSpeedDamper", 0.1, 100.0);
+  preset.grabEstimationAmount = values.Float("grabEstimationAmount", 0.0, 100.0);
+  preset.grabStopDelay = values.Float("grabStopDelay", 0.0, 10.0);
+  preset.grabStartRange = values.Float("grabStartRange", 0.0, 100.0);
+  return preset;
 }
 
 /// One chaser of level `level`'s roster, checked to stand on that level's field.
@@ -71,7 +73,11 @@ AiData& BuildChaseRig(engine::Scene& scene, const Tuning& chase, const Tuning& c
   engine::GameObject* object = scene.CreateObject("AiData");
   auto* data = object->AddComponent<AiData>();
   data->OnDifficultyCurve = chase.Bool("OnDifficultyCurve");
-  ReadAuthored(*data, chase.Child("authored"));
+  // The authored values hold while the difficulty curve is off; with it on, the easy preset
+  // writes over them as the level is set up.
+  data->ApplyPreset(ReadPreset(chase.Child("authored")));
+  data->EasyPreset = ReadPreset(chase.Child("presets").Child("easy"));
+  data->NormalPreset = ReadPreset(chase.Child("presets").Child("normal"));
 
   const nlohmann::json& levels = chase.List("levels", kLevelCount);
   if (levels.size() != kLevelCount) {

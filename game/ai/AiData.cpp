@@ -7,36 +7,6 @@
 
 namespace {
 
-/// The ten shared values one preset writes.
-struct Preset {
-  float moveEstimationAmount;
-  float runSpeed;
-  float tackleSpeedDamper;
-  float tackleEstimationAmount;
-  float tackleStopDelay;
-  float tackleStartRange;
-  float grabSpeedDamper;
-  float grabEstimationAmount;
-  float grabStopDelay;
-  float grabStartRange;
-};
-
-constexpr Preset kEasy{6.0f, 5.0f, 4.1f, 3.0f, 0.5f, 10.0f, 5.5f, 1.0f, 0.8f, 7.0f};
-constexpr Preset kNormal{6.0f, 5.0f, 4.0f, 5.0f, 0.5f, 9.0f, 4.0f, 3.0f, 0.8f, 7.0f};
-
-void Apply(AiData& data, const Preset& preset) {
-  data.moveEstimationAmount = preset.moveEstimationAmount;
-  data.runSpeed = preset.runSpeed;
-  data.tackleSpeedDamper = preset.tackleSpeedDamper;
-  data.tackleEstimationAmount = preset.tackleEstimationAmount;
-  data.tackleStopDelay = preset.tackleStopDelay;
-  data.tackleStartRange = preset.tackleStartRange;
-  data.grabSpeedDamper = preset.grabSpeedDamper;
-  data.grabEstimationAmount = preset.grabEstimationAmount;
-  data.grabStopDelay = preset.grabStopDelay;
-  data.grabStartRange = preset.grabStartRange;
-}
-
 constexpr int kLevelCount = 3;
 
 }  // namespace
@@ -76,8 +46,21 @@ void AiData::DisableAi() {
   if (letGo > 0) engine::GameEvents::Emit("ChasersLetGo", {{"count", letGo}});
 }
 
-void AiData::ApplyEasyDifficulty() { Apply(*this, kEasy); }
-void AiData::ApplyNormalDifficulty() { Apply(*this, kNormal); }
+void AiData::ApplyEasyDifficulty() { ApplyPreset(EasyPreset); }
+void AiData::ApplyNormalDifficulty() { ApplyPreset(NormalPreset); }
+
+void AiData::ApplyPreset(const AiPreset& preset) {
+  moveEstimationAmount = preset.moveEstimationAmount;
+  runSpeed = preset.runSpeed;
+  tackleSpeedDamper = preset.tackleSpeedDamper;
+  tackleEstimationAmount = preset.tackleEstimationAmount;
+  tackleStopDelay = preset.tackleStopDelay;
+  tackleStartRange = preset.tackleStartRange;
+  grabSpeedDamper = preset.grabSpeedDamper;
+  grabEstimationAmount = preset.grabEstimationAmount;
+  grabStopDelay = preset.grabStopDelay;
+  grabStartRange = preset.grabStartRange;
+}
 
 void AiData::DisableOnTest() { gameObject().SetActive(false); }
 

@@ -1,9 +1,10 @@
 // The chase on the real level scene: a route straight at a chaser is caught and the runner falls
-// as a ragdoll; on every level a route that curves around every chaser's sight scores. The routes
-// are planned from where the chasers stand and how far they see, so they hold whatever the
-// roster's layout, as long as the layout leaves a way through.
+// as a ragdoll; on every level no way up the field stays out of every chaser's sight, and a
+// chaser who sees the runner runs after him before he strikes. The routes are planned from where
+// the chasers stand and how far they see, so they hold whatever the roster's layout.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -97,8 +98,8 @@ class ChasePlayThrough : public testing_support::LevelFixture {
   }
 
   /// Draws `route`, dismisses level 1's tutorial of the run with a jump, and steps until the run
-  /// ends in a touchdown or a catch (at most `seconds`).
-  void Run(const std::vector<Vec2>& route, float seconds = 20.0f) {
+  /// ends in a touchdown or a catch (at most `seconds`), calling `eachFrame` after every frame.
+  void Run(const std::vector<Vec2>& route, float seconds = 20.0f, const std::function<void()>& eachFrame = {}) {
     Stroke(route);
     ASSERT_EQ(Events("RouteAccepted").size(), 1u);
     for (int f = 0; f < static_cast<int>(seconds / kFrame) && Events("Touchdown").empty() && Events("Fail").empty(); ++f) {
@@ -108,6 +109,7 @@ class ChasePlayThrough : public testing_support::LevelFixture {
         StepFrames(1, {Finger(engine::TouchPhase::Ended, centre + Vec2(0.0f, 160.0f))});
       }
       StepFrames(1);
+      if (eachFrame) eachFrame();
     }
   }
 };
@@ -161,13 +163,49 @@ class EveryLevelChase : public ChasePlayThrough, public ::testing::WithParamInte
   }
 };
 
-TEST_P(EveryLevelChase, ARouteThatCurvesAroundTheChasersScores) {
+// The route that keeps the most room from every sight still passes through one: the sights are
+// meant to be run through. Each chaser who asks for his attack has seen the runner from outside
+// his striking range first and run a stretch after him: the chase shows before the strike.
+TEST_P(EveryLevelChase, NoWayKeepsOutOfSightAndEachChaserWhoStrikesRanAfterTheRunnerFirst) {
   const PlannedRoute route = PlanAround(Chasers());
-  EXPECT_GE(route.clearance, 0.5f) << "the layout leaves a way through that no chaser sees";
-  Run(route.points);
-  EXPECT_TRUE(Events("Fail").empty()) << "caught " << Events("Fail").size() << " times";
-  ASSERT_EQ(Events("Touchdown").size(), 1u);
-  EXPECT_FALSE(Events("ChasersLetGo").empty()) << "the touchdown lets the chasers go";
+  EXPECT_LT(route.clearance, 0.0f) << "a way up the field that no chaser sees";
+
+  struct Watch {
+    bool seeing = false, performing = false;
+    double seenAt = 0.0;  // real seconds
+    Vec2 seenFrom{0.0f};
+    float seenDistance = 0.0f;
+  };
+  const AiData& data = *AiData::Instance();
+  std::vector<Watch> watches(data.aiBrains.size());
+  int strikes = 0;
+  Run(route.points, 20.0f, [&] {
+    const Vec3 runner = Runner();
+    for (std::size_t i = 0; i < watches.size(); ++i) {
+      const AiBrain* brain = data.aiBrains[i].Get();
+      const AiFieldOfView* sight = brain ? brain->GetComponent<AiFieldOfView>() : nullptr;
+      if (!sight) continue;  // let go
+      Watch& w = watches[i];
+      const Vec3 at = brain->transform().Position();
+      if (sight->CanSeePlayer() != w.seeing) {
+        w.seeing = sight->CanSeePlayer();
+        w.seenAt = runtime.clock.Realtime();
+        w.seenFrom = {at.x, at.z};
+        w.seenDistance = glm::distance(at, runner);
+      }
+      // A request the brain took (it sets its flag at once): his attack is on its way.
+      if (brain->actionPerformed && !w.performing && w.seeing) {
+        ++strikes;
+        const float range = sight->MyAction == AiActions::JumpOnPlayer ? data.grabStartRange : data.tackleStartRange;
+        SCOPED_TRACE("chaser " + std::to_string(i));
+        EXPECT_GT(w.seenDistance, range) << "he first saw the runner within striking range";
+        EXPECT_GE(runtime.clock.Realtime() - w.seenAt, 0.2) << "he struck on sight";
+        EXPECT_GE(glm::distance(Vec2(at.x, at.z), w.seenFrom), 0.5f) << "he struck without running after him";
+      }
+      w.performing = brain->actionPerformed;
+    }
+  });
+  EXPECT_GT(strikes, 0) << "nobody ran after him";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelChase, ::testing::Values(1, 2, 3));

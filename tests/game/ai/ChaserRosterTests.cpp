@@ -111,6 +111,19 @@ TEST_F(ChaserRosterTest, ThePresetsWriteTheirTenValues) {
   EXPECT_EQ(Tuning(*data), kEasy);
 }
 
+TEST_F(ChaserRosterTest, ThePresetsAreTheOnesTheSceneAuthoredAndTheCurveWritesTheEasyOne) {
+  data->EasyPreset = {1.5f, 3.0f, 1.3f, 5.0f, 0.5f, 4.5f, 1.6f, 3.0f, 0.8f, 3.5f};
+  data->NormalPreset = {2.5f, 3.5f, 1.1f, 6.0f, 0.4f, 5.0f, 1.3f, 4.0f, 0.7f, 4.0f};
+  const std::vector<float> easy{1.5f, 3.0f, 1.3f, 5.0f, 0.5f, 4.5f, 1.6f, 3.0f, 0.8f, 3.5f};
+  const std::vector<float> normal{2.5f, 3.5f, 1.1f, 6.0f, 0.4f, 5.0f, 1.3f, 4.0f, 0.7f, 4.0f};
+  Author();
+  data->OnDifficultyCurve = true;
+  data->SetupAi(3);
+  EXPECT_EQ(Tuning(*data), easy);
+  data->ApplyNormalDifficulty();
+  EXPECT_EQ(Tuning(*data), normal);
+}
+
 TEST_F(ChaserRosterTest, BeforeTheSetupLettingGoDoesNothing) {
   data->DisableAi();
   EXPECT_TRUE(Events("ChasersLetGo").empty());

@@ -63,10 +63,12 @@ TEST_P(EveryLevelsChase, OnlyTheLevelsOwnGroupWakesWithTheEasyPresetAndEachBallL
   }
   ASSERT_EQ(Data().aiBrains.size(), roster.size());
   EXPECT_GE(static_cast<int>(roster.size()), BallSpawner::BallsForLevel(level)) << "a chaser for every ball";
-  // The difficulty curve: the easy preset, whatever the file's own values.
-  EXPECT_FLOAT_EQ(Data().tackleSpeedDamper, 4.1f);
-  EXPECT_FLOAT_EQ(Data().grabStartRange, 7.0f);
-  EXPECT_FLOAT_EQ(Data().tackleStartRange, 10.0f);
+  // The difficulty curve: the file's easy preset.
+  const Json easy = LevelJson()["chase"]["presets"]["easy"];
+  EXPECT_FLOAT_EQ(Data().runSpeed, easy["runSpeed"].get<float>());
+  EXPECT_FLOAT_EQ(Data().tackleSpeedDamper, easy["tackleSpeedDamper"].get<float>());
+  EXPECT_FLOAT_EQ(Data().grabStartRange, easy["grabStartRange"].get<float>());
+  EXPECT_FLOAT_EQ(Data().tackleStartRange, easy["tackleStartRange"].get<float>());
 
   // Each chaser near his authored spot, on his sight; the n-th ball beside the n-th chaser's
   // authored spot, at the spawner's height.
