@@ -79,6 +79,7 @@ void Animator::ResetToDefaults() {
   bindings_.reserve(tracks);
   toPose_.reserve(tracks);
   fromPose_.reserve(tracks);
+  touched_.reserve(tracks);
   const int first = boundController_->defaultState;
   current_.state = first >= 0 && first < stateCount ? first : (stateCount > 0 ? 0 : -1);
   // The first state is entered at the first advance, when the parameters set meanwhile count.

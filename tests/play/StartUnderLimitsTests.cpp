@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -79,7 +80,12 @@ TEST_P(StartWithFewThreads, HelperWorkFallsBackToTheCallingThreadAndTheGamePlays
             }),
             0);
 
-  const auto limited = [this] { return limits_tests::ApplyLimits(Limits()); };
+  const auto limited = [this] {
+    // A leak check at exit stops the world with a thread of its own, which the limit refuses.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((options ? std::string(options) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+    return limits_tests::ApplyLimits(Limits());
+  };
   const ProgramRun headless = RunEndzone(Flags({"--headless", "--frames", "60", "--events"}), folder, limited);
   EXPECT_EQ(headless.status, 0) << headless.err;
   EXPECT_NE(headless.out.find("\"event\":\"LevelStart\""), std::string::npos) << "the level was built and started";
