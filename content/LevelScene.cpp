@@ -17,6 +17,7 @@
 #include "content/scene/RunnerBuilder.h"
 #include "content/scene/SceneHelpers.h"
 #include "content/stadium/StadiumBuilder.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
@@ -143,13 +144,6 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   phases->postLevelCamera = cameras.postLevel;
 }
 
-// A TuningError here (a level the check did not build reads a bad value) goes to the scene
-// manager, which logs it and leaves an empty scene rather than a half-built one.
-void BuildLevelScene(engine::Scene& scene) {
-  const TuningFile& file = CurrentTuning();
-  BuildLevel(scene, Tuning(file.json, file.fileName));
-}
-
 engine::Result<> Validate(const nlohmann::json& json, const std::string& fileName) {
   if (json.is_discarded() || !json.is_object()) return engine::Error{fileName + ": not a JSON object"};
   // Build the whole level once in a scratch runtime: every key the scene reads is checked.
@@ -174,12 +168,21 @@ engine::Result<> Validate(const nlohmann::json& json, const std::string& fileNam
       outcome = engine::Error{failure.what()};
       throw;
     }
+    // The scene manager refuses the same scene; the check's answer is the line itself.
+    outcome = engine::CheckRequiredRefs(scene);
   });
   scratch.scenes.LoadSceneNow(0);
   return outcome;
 }
 
 }  // namespace
+
+// A TuningError here (a level the check did not build reads a bad value) goes to the scene
+// manager, which logs it and leaves an empty scene rather than a half-built one.
+void BuildLevelScene(engine::Scene& scene) {
+  const TuningFile& file = CurrentTuning();
+  BuildLevel(scene, Tuning(file.json, file.fileName));
+}
 
 engine::Result<> UseLevelJson(std::string text, std::string fileName) {
   auto parsed = engine::ParseShallowJson(text);
