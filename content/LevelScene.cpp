@@ -53,17 +53,9 @@ struct TuningFile {
 
 TuningFile& CurrentTuning() { return engine::Runtime::Current().Service<TuningFile>(); }
 
-void ApplyLayers(engine::Scene& scene, const Tuning& tuning) {
-  // From 1: layer 0 is the scene's own "Default", where balls and triggers live and which meets
-  // everything; a runner, turf or border put there could never be caught, stood on or kept in.
-  for (const auto& [name, number] : tuning.DistinctInts("layers", 1, engine::Scene::kLayerCount - 1)) {
-    scene.SetLayerName(number, name);
-  }
-}
-
 /// The level scene: field, runner, services, cameras and canvas, wired as the game expects.
 void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
-  ApplyLayers(scene, tuning);
+  ApplyLayerNames(scene, tuning);
   ApplyLayerPlan(scene, tuning.Child("physics"));
   const int level = SaveData::Instance()->GetCurrentLevel();
 
@@ -84,9 +76,9 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   trailObject->AddComponent<TrailRenderer_Local>();
 
   FieldObjects field = BuildField(scene, tuning.Child("field"), tuning.Child("tiles"));
-  const RunnerObjects runner = BuildRunner(scene, tuning.Child("runner"));
+  const RunnerRig runner = BuildRunner(scene, tuning.Child("runner"));
   BuildStadium(scene, tuning.Child("stadium"), *field.playground, *runner.mover);
-  const BossObjects boss = BuildBoss(scene, tuning.Child("boss"), tuning.Child("characters").Child("boss"),
+  const BossRig boss = BuildBoss(scene, tuning.Child("boss"), tuning.Child("characters").Child("boss"),
                                      field.farTouchdown->transform().Position());
   BuildBallScaler(scene, tuning.Child("finalHit"), *runner.root);
   CameraRig cameras =
