@@ -38,18 +38,20 @@ TEST_P(TapTimingTest, ATapInTimeShootsAndTheWindowClosesOnce) {
   ASSERT_EQ(Named("FinalHitWindow").size(), 1u);
   EXPECT_EQ(Named("FinalHitWindow")[0].fields["open"], true);
 
+  bool shot = false;  // his shot clip may be over before the last frame
   for (int frame = 1; frame <= 130; ++frame) {
     if (frame == GetParam().tapFrame) {
       Frame({Finger(0, TouchPhase::Began)});
     } else {
       Frame({});
     }
+    shot = shot || Shot();
   }
   const std::vector<Event> window = Named("FinalHitWindow");
   ASSERT_EQ(window.size(), 2u) << "one outcome only";
   EXPECT_EQ(window[1].fields["open"], false);
   EXPECT_EQ(window[1].fields["tapped"], GetParam().shoots);
-  EXPECT_EQ(Shot(), GetParam().shoots);
+  EXPECT_EQ(shot, GetParam().shoots);
   EXPECT_EQ(Named("BossTackle").size(), GetParam().shoots ? 0u : 1u) << "a late timeout never overrides the tap";
   EXPECT_EQ(tapWindow->PlayerIsDead, !GetParam().shoots);
   EXPECT_FALSE(panel->ActiveSelf());
