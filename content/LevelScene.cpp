@@ -8,12 +8,13 @@
 #include "content/field/FieldBuilder.h"
 #include "content/field/SightRings.h"
 #include "content/scene/ActionFraming.h"
-#include "content/scene/BallTemplate.h"
 #include "content/scene/BossBuilder.h"
 #include "content/scene/CameraRig.h"
 #include "content/scene/ChaseRig.h"
 #include "content/scene/Hud.h"
 #include "content/scene/LayerPlan.h"
+#include "content/scene/LevelFlowBuilder.h"
+#include "content/scene/RouteBuilder.h"
 #include "content/scene/RunnerBuilder.h"
 #include "content/scene/SceneHelpers.h"
 #include "content/stadium/StadiumBuilder.h"
@@ -23,19 +24,10 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/ShallowJson.h"
 #include "engine/render/LineRenderer.h"
-#include "game/arena/BallSpawner.h"
-#include "game/core/LevelManager.h"
-#include "game/core/PhaseSwitcher.h"
 #include "game/core/PhysicsLayer.h"
-#include "game/core/SaveData.h"
 #include "game/finalhit/AiBoss.h"
-#include "game/path/MoveOnPath.h"
-#include "game/path/PathInput.h"
-#include "game/path/PathValidity.h"
+#include "game/core/SaveData.h"
 #include "game/path/TrailRenderer_Local.h"
-#include "game/player/PlayerAnimator.h"
-#include "game/player/PlayerForward.h"
-#include "game/player/TrailInput.h"
 #include "game/services/FacebookTracker.h"
 #include "game/services/GAInitializer.h"
 #include "game/services/TimeScaleReporter.h"
@@ -95,45 +87,9 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   BuildImpactFeedback(scene, tuning.Child("boss").Child("impact"), *boss.boss, *hud.flash,
                       {cameras.boss, cameras.postLevel});
 
-  auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();
-  validity->groundHighlightsParent = field.highlightsParent;
-  validity->StartHighlight = field.startHighlight;
-  validity->TouchdownHighlight = field.touchdownHighlight;
-  validity->TouchDown = &field.farTouchdown->transform();
-  validity->startPointPassPointOnZAxis = path.Float("startLineZ");
-
-  engine::GameObject* pathObject = scene.CreateObject("PathInput");
-  auto* move = pathObject->AddComponent<MoveOnPath>();
-  move->ObjectToMove = runner.mover;
-  move->pathHolderObject = &scene.CreateObject("PathHolder")->transform();
-  move->pathHolder.vertexSpacing = path.Float("vertexSpacing", 0.01f, 5.0f);
-  auto* input = pathObject->AddComponent<PathInput>();
-  for (const auto& layer : path.List("rayLayers", 1)) {
-    const int number = layer.is_string() ? scene.NameToLayer(layer.get<std::string>()) : -1;
-    if (number < 0) throw TuningError(tuning.FileName() + ": key \"path.rayLayers\" must list layer names of \"layers\"");
-    input->Mask |= 1u << number;
-  }
-  input->SetEnabled(false);  // the Path phase switches it on
-
-  engine::GameObject* levelObject = scene.CreateObject("LevelManager");
-  auto* manager = levelObject->AddComponent<LevelManager>();
-  levelObject->AddComponent<BallSpawner>()->ballPrefab = MakeBallTemplate(tuning.Child("balls"), surfaceY);
-  manager->playgroundPrefab = field.playground;
-  manager->WinCondition = field.winTrigger;
-  manager->PathTutorial = hud.pathTutorial;
-  manager->ActionTutorial = hud.actionTutorial;
-
-  auto* phases = scene.CreateObject("PhaseSwitcher")->AddComponent<PhaseSwitcher>();
-  phases->PlayerPathInput = input;
-  phases->TrailInput = runner.swipes;
-  phases->playerForward = runner.forward;
-  phases->playerAnimator = runner.animator;
-  phases->PathCamera = cameras.path;
-  phases->ActionCamera = cameras.action;
-  phases->EventCamera = cameras.event;
-  phases->WinCamera = cameras.win;
-  phases->shootCamera = cameras.shot;
-  phases->postLevelCamera = cameras.postLevel;
+  const RouteRig route = BuildRoute(scene, path, field, runner);
+  BuildLevelManager(scene, tuning.Child("balls"), surfaceY, field, hud);
+  BuildPhaseSwitcher(scene, route, runner, cameras);
 }
 
 engine::Result<> Validate(const nlohmann::json& json, const std::string& fileName) {

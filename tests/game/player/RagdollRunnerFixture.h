@@ -33,6 +33,7 @@
 #include "game/player/PlayerForward.h"
 #include "game/player/TrailInput.h"
 #include "support/SceneFixture.h"
+#include "support/TestTuning.h"
 
 namespace testing_support {
 
@@ -61,10 +62,15 @@ struct ContactLog final : engine::Component {
 /// state at the moment each was sent.
 class RagdollRunnerFixture : public SceneFixture {
  protected:
-  static constexpr int kGround = 8;
-  static constexpr int kPlayerChar = 9;
-  static constexpr int kAiChar = 10;
-  static constexpr int kBorder = 11;
+  // The level's layers, by the numbers its tuning gives them.
+  static const TestTuning& Shipped() {
+    static const TestTuning shipped;
+    return shipped;
+  }
+  static inline const int kGround = Shipped().Layer("Ground");
+  static inline const int kPlayerChar = Shipped().Layer("PlayerChar");
+  static inline const int kAiChar = Shipped().Layer("AiChar");
+  static inline const int kBorder = Shipped().Layer("Border");
   static constexpr float kPelvisKg = 4.0f;
   static constexpr float kSpineKg = 2.5f;
   static constexpr float kArmKg = 1.25f;
@@ -87,10 +93,7 @@ class RagdollRunnerFixture : public SceneFixture {
     listener = runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
       events.push_back({std::string(name), fields, pelvis && pelvis->isKinematic});
     });
-    scene().SetLayerName(kGround, "Ground");
-    scene().SetLayerName(kPlayerChar, "PlayerChar");
-    scene().SetLayerName(kAiChar, "AiChar");
-    scene().SetLayerName(kBorder, "Border");
+    Shipped().NameLayers(scene());
     scene().Build([&] { BuildScene(withBallScaler); });
     StepFrames(1);  // the level starts: Path phase, GameRunning
     events.clear();
