@@ -9,7 +9,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,7 +19,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/arena/VfxManager.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/core/PhysicsLayer.h"
@@ -32,6 +30,7 @@
 #include "game/player/PlayerControls.h"
 #include "game/player/PlayerForward.h"
 #include "game/player/TrailInput.h"
+#include "content/audio/SoundBank.h"
 #include "support/SceneFixture.h"
 #include "support/TestTuning.h"
 
@@ -59,7 +58,9 @@ struct ContactLog final : engine::Component {
 /// "BodyCollider" (PlayerCollisions on a kinematic sphere a unit above the feet). Every body
 /// is authored dynamic, so creation has to make them kinematic. Chasers, balls and volumes are
 /// spheres and boxes dropped in by the test; the game's events are recorded with the pelvis's
-/// state at the moment each was sent.
+/// state at the moment each was sent. The layers and the sounds are the level's (the shipped
+/// tuning); the figure is built here rather than by content::BuildRunner because the throws are
+/// checked against its known masses, part by part.
 class RagdollRunnerFixture : public SceneFixture {
  protected:
   // The level's layers, by the numbers its tuning gives them.
@@ -218,13 +219,7 @@ class RagdollRunnerFixture : public SceneFixture {
 
 inline void RagdollRunnerFixture::BuildScene(bool withBallScaler) {
   scene().CreateObject("PhysicsLayer")->AddComponent<PhysicsLayer>();
-  auto* audio = scene().CreateObject("AudioManager")->AddComponent<AudioManager>();
-  for (const char* name : {"Ambient", "FootSteps", "Lose", "Win"}) {
-    Sound sound;
-    sound.name = name;
-    sound.clip = engine::AudioClip::Create(name, std::vector<float>(500, 0.1f), 1000);
-    audio->sounds.push_back(std::move(sound));
-  }
+  content::BuildAudioManager(scene(), Shipped().Child("sounds"));  // the game's own sounds
   auto* vfx = scene().CreateObject("VfxManager")->AddComponent<VfxManager>();
   burst = scene().CreateObject("BallBurst")->AddComponent<engine::ParticleSystem>();
   burst->playOnAwake = false;
