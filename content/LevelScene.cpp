@@ -1,5 +1,7 @@
 #include "content/LevelScene.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "content/ScriptTargets.h"
@@ -116,8 +118,10 @@ engine::Result<> Validate(const nlohmann::json& json, const std::string& fileNam
       outcome = engine::Error{failure.what()};
       throw;
     }
-    // The scene manager refuses the same scene; the check's answer is the line itself.
+    // The game's scene manager would refuse the same scene; here the check's line is the answer,
+    // and the scratch scene stops before anything in it wakes on the empty reference.
     outcome = engine::CheckRequiredRefs(scene);
+    if (outcome.HasError()) throw std::runtime_error(outcome.GetError().message);
   });
   scratch.scenes.LoadSceneNow(0);
   return outcome;
@@ -156,6 +160,8 @@ float FieldSurfaceY() {
   }
 }
 
-void RegisterScenes(engine::SceneManager& scenes) { scenes.Register(0, "Level", BuildLevelScene); }
+void RegisterScenes(engine::SceneManager& scenes) {
+  scenes.Register(0, "Level", engine::RefusingEmptyRequiredRefs(BuildLevelScene));
+}
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <typeinfo>
 
 #if defined(__GNUG__)
@@ -54,6 +55,14 @@ Result<> CheckRequiredRefs(const Scene& scene) {
     }
   }
   return {};
+}
+
+SceneFactory RefusingEmptyRequiredRefs(SceneFactory build) {
+  return [build = std::move(build)](Scene& scene) {
+    build(scene);
+    // Before anything wakes: a reference the build forgot would fail later, far from its cause.
+    if (auto checked = CheckRequiredRefs(scene); checked.HasError()) throw std::runtime_error(checked.GetError().message);
+  };
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Result.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine {
 
@@ -42,6 +43,11 @@ class RequiredRefs {
 
 /// The required references `component` left empty, by field name.
 std::vector<std::string> EmptyRequiredRefs(const Component& component);
+
+/// `build`, ended by CheckRequiredRefs: a build that leaves a required reference empty throws
+/// the check's line, so the scene manager refuses the scene (one error line, an empty scene,
+/// nothing of it woken). Register a scene's build wrapped in it.
+SceneFactory RefusingEmptyRequiredRefs(SceneFactory build);
 
 /// Checks every component of `scene`, inactive objects included, against the references it
 /// requires. The error is one line naming the first such object by its path from the root and

@@ -1,9 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <exception>
-#include <stdexcept>
 
-#include "engine/core/RequiredRefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 
@@ -41,10 +39,6 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     active_->Build([&] {
       if (old) AdoptSurvivorsOf(*old);
       it->second.factory(*active_);
-      // Before anything wakes: a reference the build forgot would fail later, far from its cause.
-      if (auto checked = CheckRequiredRefs(*active_); checked.HasError()) {
-        throw std::runtime_error(checked.GetError().message);
-      }
     });
   } catch (const std::exception& error) {
     // Nothing half-built stays: the survivors move on into an empty scene of the same index.

@@ -1,5 +1,6 @@
 // Required references: what a component lists as needed is checked once its scene's build
-// ends, and a scene that leaves one empty is refused in one line before anything in it wakes.
+// ends (a build registered through RefusingEmptyRequiredRefs), and a scene that leaves one empty
+// is refused in one line before anything in it wakes.
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ TEST_P(RequiredRefsTest, ABuildThatLeavesARequiredReferenceEmptyIsRefusedBeforeA
     if (level == engine::LogLevel::Error) errors.emplace_back(text);
   };
   bool woke = false;
-  buildScene = [&](Scene& scene) {
+  runtime.scenes.Register(0, "Test", engine::RefusingEmptyRequiredRefs([&](Scene& scene) {
     GameObject* group = scene.CreateObject("Group");
     GameObject* part = scene.CreateObject("Part", &group->transform());
     auto* hook = scene.CreateObject("Hook", &group->transform())->AddComponent<Hooked>();
@@ -62,7 +63,7 @@ TEST_P(RequiredRefsTest, ABuildThatLeavesARequiredReferenceEmptyIsRefusedBeforeA
     hook->recipe = {"Recipe", [](Scene& s, Transform* parent) -> GameObject& { return *s.CreateObject("Made", parent); }};
     hook->parts = {part, group};
     GetParam().spoil(scene, *hook);
-  };
+  }));
   const std::string expected = GetParam().line;
   EXPECT_EQ(runtime.scenes.LoadSceneNow(0), expected.empty());
   if (expected.empty()) {

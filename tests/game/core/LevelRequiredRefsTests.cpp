@@ -61,10 +61,11 @@ class ForgottenRefInTheLevel : public testing::TestWithParam<ForgottenRef> {
 };
 
 TEST_P(ForgottenRefInTheLevel, IsRefusedInOneLineNamingTheObjectAndTheField) {
-  runtime.scenes.Register(0, "Level", [&](engine::Scene& scene) {
-    content::BuildLevelScene(scene);
-    GetParam().forget(scene);
-  });
+  // As RegisterScenes registers the level, with one field forgotten at the end of its build.
+  runtime.scenes.Register(0, "Level", engine::RefusingEmptyRequiredRefs([&](engine::Scene& scene) {
+                            content::BuildLevelScene(scene);
+                            GetParam().forget(scene);
+                          }));
   EXPECT_FALSE(runtime.scenes.LoadSceneNow(0));
   ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
   EXPECT_EQ(errors[0], std::string("scene \"Level\" failed to build: ") + GetParam().line);
