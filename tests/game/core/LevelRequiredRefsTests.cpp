@@ -15,15 +15,23 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/ai/AiFieldOfView.h"
 #include "game/arena/BallSpawner.h"
+#include "game/arena/EnvPlayground.h"
+#include "game/arena/ShownInPathPhase.h"
+#include "game/arena/VfxManager.h"
+#include "game/camera/CameraEvents.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/finalhit/AiBoss.h"
+#include "game/finalhit/BallCounter.h"
 #include "game/finalhit/BallScaler.h"
+#include "game/finalhit/FinalHitCountdown.h"
 #include "game/finalhit/ImpactFeedback.h"
 #include "game/finalhit/TileLabelLane.h"
 #include "game/finalhit/TileRowCameraTarget.h"
+#include "game/finalhit/UIResultVFX.h"
 #include "game/path/MoveOnPath.h"
 #include "game/path/PathValidity.h"
+#include "game/path/UIManager.h"
 #include "game/player/PlayerActionArea.h"
 #include "game/player/PlayerAnimationEvents.h"
 #include "game/player/PlayerControls.h"
@@ -107,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "object \"Runner/PlayerBody/Model\": PlayerAnimationEvents.BallFollowParent is required but empty"},
         ForgottenRef{"RunnersLandingSmoke", [](engine::Scene& s) { The<PlayerVFX>(s)._landSmokes = nullptr; },
                      "object \"Runner/PlayerBody/Effects\": PlayerVFX._landSmokes is required but empty"},
+        ForgottenRef{"FieldsFarZone", [](engine::Scene& s) { The<EnvPlayground>(s).blueTouchdown = nullptr; },
+                     "object \"Field\": EnvPlayground.blueTouchdown is required but empty"},
+        ForgottenRef{"SpeedStreaks", [](engine::Scene& s) { The<VfxManager>(s).speedVfx = nullptr; }, "object \"VfxManager\": VfxManager.speedVfx is required but empty"},
+        ForgottenRef{"SightRingsMesh", [](engine::Scene& s) { The<ShownInPathPhase>(s).shown = nullptr; }, "object \"AiData/Level1/Chaser_1_1/SightRing\": ShownInPathPhase.shown is required but empty"},
+        ForgottenRef{"ActionFramingGroup", [](engine::Scene& s) { The<CameraEvents>(s).ActionTargetGroup = nullptr; },
+                     "object \"CameraEvents\": CameraEvents.ActionTargetGroup is required but empty"},
+        ForgottenRef{"WinPanel", [](engine::Scene& s) { The<UIManager>(s).WinPanel = nullptr; }, "object \"Canvas\": UIManager.WinPanel is required but empty"},
+        ForgottenRef{"CoinsShown", [](engine::Scene& s) { The<UIResultVFX>(s).CollectedCoins = nullptr; }, "object \"Canvas\": UIResultVFX.CollectedCoins is required but empty"},
+        ForgottenRef{"BallCountersPop", [](engine::Scene& s) { The<BallCounter>(s).pop = nullptr; }, "object \"Canvas/HUD/BallCounter\": BallCounter.pop is required but empty"},
+        ForgottenRef{"TapWindowsBar", [](engine::Scene& s) { The<FinalHitCountdown>(s).fill = nullptr; }, "object \"Canvas/FinalBossPanel\": FinalHitCountdown.fill is required but empty"},
         // The chasers sleep in their level groups: asleep is no excuse.
         ForgottenRef{"SleepingChasersSight", [](engine::Scene& s) { The<AiFieldOfView>(s).detectionCollider = nullptr; },
                      "object \"AiData/Level1/Chaser_1_1\": AiFieldOfView.detectionCollider is required but empty"}),
