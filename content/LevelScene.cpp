@@ -1,5 +1,7 @@
 #include "content/LevelScene.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "content/ScriptTargets.h"
@@ -8,33 +10,26 @@
 #include "content/field/FieldBuilder.h"
 #include "content/field/SightRings.h"
 #include "content/scene/ActionFraming.h"
-#include "content/scene/BallTemplate.h"
 #include "content/scene/BossBuilder.h"
 #include "content/scene/CameraRig.h"
 #include "content/scene/ChaseRig.h"
 #include "content/scene/Hud.h"
 #include "content/scene/LayerPlan.h"
+#include "content/scene/LevelFlowBuilder.h"
+#include "content/scene/RouteBuilder.h"
 #include "content/scene/RunnerBuilder.h"
 #include "content/scene/SceneHelpers.h"
 #include "content/stadium/StadiumBuilder.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ShallowJson.h"
 #include "engine/render/LineRenderer.h"
-#include "game/arena/BallSpawner.h"
-#include "game/core/LevelManager.h"
-#include "game/core/PhaseSwitcher.h"
 #include "game/core/PhysicsLayer.h"
-#include "game/core/SaveData.h"
 #include "game/finalhit/AiBoss.h"
-#include "game/path/MoveOnPath.h"
-#include "game/path/PathInput.h"
-#include "game/path/PathValidity.h"
+#include "game/core/SaveData.h"
 #include "game/path/TrailRenderer_Local.h"
-#include "game/player/PlayerAnimator.h"
-#include "game/player/PlayerForward.h"
-#include "game/player/TrailInput.h"
 #include "game/services/FacebookTracker.h"
 #include "game/services/GAInitializer.h"
 #include "game/services/TimeScaleReporter.h"
@@ -52,17 +47,9 @@ struct TuningFile {
 
 TuningFile& CurrentTuning() { return engine::Runtime::Current().Service<TuningFile>(); }
 
-void ApplyLayers(engine::Scene& scene, const Tuning& tuning) {
-  // From 1: layer 0 is the scene's own "Default", where balls and triggers live and which meets
-  // everything; a runner, turf or border put there could never be caught, stood on or kept in.
-  for (const auto& [name, number] : tuning.DistinctInts("layers", 1, engine::Scene::kLayerCount - 1)) {
-    scene.SetLayerName(number, name);
-  }
-}
-
 /// The level scene: field, runner, services, cameras and canvas, wired as the game expects.
 void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
-  ApplyLayers(scene, tuning);
+  ApplyLayerNames(scene, tuning);
   ApplyLayerPlan(scene, tuning.Child("physics"));
   const int level = SaveData::Instance()->GetCurrentLevel();
 
@@ -83,9 +70,9 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   trailObject->AddComponent<TrailRenderer_Local>();
 
   FieldObjects field = BuildField(scene, tuning.Child("field"), tuning.Child("tiles"));
-  const RunnerObjects runner = BuildRunner(scene, tuning.Child("runner"));
+  const RunnerRig runner = BuildRunner(scene, tuning.Child("runner"));
   BuildStadium(scene, tuning.Child("stadium"), *field.playground, *runner.mover);
-  const BossObjects boss = BuildBoss(scene, tuning.Child("boss"), tuning.Child("characters").Child("boss"),
+  const BossRig boss = BuildBoss(scene, tuning.Child("boss"), tuning.Child("characters").Child("boss"),
                                      field.farTouchdown->transform().Position());
   BuildBallScaler(scene, tuning.Child("finalHit"), *runner.root);
   CameraRig cameras =
@@ -102,52 +89,9 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   BuildImpactFeedback(scene, tuning.Child("boss").Child("impact"), *boss.boss, *hud.flash,
                       {cameras.boss, cameras.postLevel});
 
-  auto* validity = scene.CreateObject("PathValidity")->AddComponent<PathValidity>();
-  validity->groundHighlightsParent = field.highlightsParent;
-  validity->StartHighlight = field.startHighlight;
-  validity->TouchdownHighlight = field.touchdownHighlight;
-  validity->TouchDown = &field.farTouchdown->transform();
-  validity->startPointPassPointOnZAxis = path.Float("startLineZ");
-
-  engine::GameObject* pathObject = scene.CreateObject("PathInput");
-  auto* move = pathObject->AddComponent<MoveOnPath>();
-  move->ObjectToMove = runner.mover;
-  move->pathHolderObject = &scene.CreateObject("PathHolder")->transform();
-  move->pathHolder.vertexSpacing = path.Float("vertexSpacing", 0.01f, 5.0f);
-  auto* input = pathObject->AddComponent<PathInput>();
-  for (const auto& layer : path.List("rayLayers", 1)) {
-    const int number = layer.is_string() ? scene.NameToLayer(layer.get<std::string>()) : -1;
-    if (number < 0) throw TuningError(tuning.FileName() + ": key \"path.rayLayers\" must list layer names of \"layers\"");
-    input->Mask |= 1u << number;
-  }
-  input->SetEnabled(false);  // the Path phase switches it on
-
-  engine::GameObject* levelObject = scene.CreateObject("LevelManager");
-  auto* manager = levelObject->AddComponent<LevelManager>();
-  levelObject->AddComponent<BallSpawner>()->ballPrefab = MakeBallTemplate(tuning.Child("balls"), surfaceY);
-  manager->playgroundPrefab = field.playground;
-  manager->WinCondition = field.winTrigger;
-  manager->PathTutorial = hud.pathTutorial;
-  manager->ActionTutorial = hud.actionTutorial;
-
-  auto* phases = scene.CreateObject("PhaseSwitcher")->AddComponent<PhaseSwitcher>();
-  phases->PlayerPathInput = input;
-  phases->TrailInput = runner.swipes;
-  phases->playerForward = runner.forward;
-  phases->playerAnimator = runner.animator;
-  phases->PathCamera = cameras.path;
-  phases->ActionCamera = cameras.action;
-  phases->EventCamera = cameras.event;
-  phases->WinCamera = cameras.win;
-  phases->shootCamera = cameras.shot;
-  phases->postLevelCamera = cameras.postLevel;
-}
-
-// A TuningError here (a level the check did not build reads a bad value) goes to the scene
-// manager, which logs it and leaves an empty scene rather than a half-built one.
-void BuildLevelScene(engine::Scene& scene) {
-  const TuningFile& file = CurrentTuning();
-  BuildLevel(scene, Tuning(file.json, file.fileName));
+  const RouteRig route = BuildRoute(scene, path, field, runner);
+  BuildLevelManager(scene, tuning.Child("balls"), surfaceY, field, hud);
+  BuildPhaseSwitcher(scene, route, runner, cameras);
 }
 
 engine::Result<> Validate(const nlohmann::json& json, const std::string& fileName) {
@@ -174,12 +118,23 @@ engine::Result<> Validate(const nlohmann::json& json, const std::string& fileNam
       outcome = engine::Error{failure.what()};
       throw;
     }
+    // The game's scene manager would refuse the same scene; here the check's line is the answer,
+    // and the scratch scene stops before anything in it wakes on the empty reference.
+    outcome = engine::CheckRequiredRefs(scene);
+    if (outcome.HasError()) throw std::runtime_error(outcome.GetError().message);
   });
   scratch.scenes.LoadSceneNow(0);
   return outcome;
 }
 
 }  // namespace
+
+// A TuningError here (a level the check did not build reads a bad value) goes to the scene
+// manager, which logs it and leaves an empty scene rather than a half-built one.
+void BuildLevelScene(engine::Scene& scene) {
+  const TuningFile& file = CurrentTuning();
+  BuildLevel(scene, Tuning(file.json, file.fileName));
+}
 
 engine::Result<> UseLevelJson(std::string text, std::string fileName) {
   auto parsed = engine::ParseShallowJson(text);
@@ -205,6 +160,8 @@ float FieldSurfaceY() {
   }
 }
 
-void RegisterScenes(engine::SceneManager& scenes) { scenes.Register(0, "Level", BuildLevelScene); }
+void RegisterScenes(engine::SceneManager& scenes) {
+  scenes.Register(0, "Level", engine::RefusingEmptyRequiredRefs(BuildLevelScene));
+}
 
 }  // namespace content

@@ -19,6 +19,10 @@ engine::Result<> UseLevelJson(std::string text, std::string fileName);
 /// Checks the current runtime's tuning; an error line names the file and the key.
 engine::Result<> ValidateLevelJson();
 
+/// Builds the level scene into `scene` from the current runtime's tuning; what
+/// `RegisterScenes` registers as build index 0. Throws TuningError for a value the file gets wrong.
+void BuildLevelScene(engine::Scene& scene);
+
 /// Registers the game's scenes with the scene manager (the level scene is build index 0).
 void RegisterScenes(engine::SceneManager& scenes);
 

@@ -73,7 +73,7 @@ void BuildLandingGround(engine::Scene& scene, const Tuning& landing, engine::Vec
 
 }  // namespace
 
-BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& look, engine::Vec3 standingPoint) {
+BossRig BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& look, engine::Vec3 standingPoint) {
   const int bodyLayer = RequireLayer(scene, "Boss", boss);
   const int tileLayer = RequireLayer(scene, "Tiles", boss);
   const HumanoidLook figure = ReadHumanoidLook(look);
@@ -82,14 +82,14 @@ BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& lo
   // against his knee or his helmet tumbling into his back.
   scene.GetSystem<engine::PhysicsWorld>().SetLayersCollide(bodyLayer, bodyLayer, false);
 
-  BossObjects built;
+  BossRig built;
   built.root = scene.CreateObject("Boss");
   built.root->transform().localPosition = standingPoint + engine::Vec3(0.0f, boss.Float("standLift", 0.0, 0.5), 0.0f);
   built.root->transform().SetForward({0.0f, 0.0f, -1.0f});
 
   HumanoidRig rig = BuildHumanoid(scene, built.root->transform(), figure, bodyLayer);
-  auto* animator = rig.model->AddComponent<engine::Animator>();
-  animator->controller = MakeBossController(figure.scale);
+  built.animator = rig.model->AddComponent<engine::Animator>();
+  built.animator->controller = MakeBossController(figure.scale);
   Weigh(rig.ragdoll, boss.Float("totalMassKg", 1.0, 1000.0));
   // His flight is drawn between physics steps: at time scale 1.5 a frame holds one or two.
   for (engine::Rigidbody* body : rig.ragdoll.bodies) body->interpolate = true;
@@ -117,6 +117,7 @@ BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& lo
   cameraTarget->restMaxPull = boss.Float("cameraRestMaxPull", 0.0, 50.0);
   cameraTarget->transform().SetPosition(cameraTarget->Goal());
   built.cameraTarget = &cameraTarget->transform();
+  built.cameraFollow = cameraTarget;
 
   built.boss = built.root->AddComponent<AiBoss>();
   AiBoss& ai = *built.boss;
@@ -133,6 +134,7 @@ BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& lo
   numbers->rowCentreX = standingPoint.x;
   numbers->laneOffset = lane.Float("offset", 0.0, 20.0);
   numbers->edgeMargin = lane.Float("edgeMargin", 0.0, 20.0);
+  built.numbers = numbers;
   return built;
 }
 

@@ -10,19 +10,28 @@
 class AiBoss;
 class BallScaler;
 class ImpactFeedback;
+class TileLabelLane;
+class TileRowCameraTarget;
+
+namespace engine {
+class Animator;
+}  // namespace engine
 
 namespace content {
 
-/// The boss as the level wires him; valid while the scene is built.
-struct BossObjects {
+/// The boss as the level wires him and the tests take hold of him; valid while his scene lives.
+struct BossRig {
   engine::GameObject* root = nullptr;   // "Boss": AiBoss; his walks move and turn it
   AiBoss* boss = nullptr;
+  engine::Animator* animator = nullptr;  // the figure's clips
+  TileLabelLane* numbers = nullptr;      // the tiles' numbers beside his line
   engine::Transform* pelvis = nullptr;  // the ragdoll's root
   engine::Transform* hitPoint = nullptr;  // the shot's aim, at his chest
   /// What his camera and the post-level camera follow and look at: over his pelvis, pulled
   /// "cameraPullTowardsRow" of the way across to the tile row's centre line, by at most
   /// "cameraMaxPull" units (TileRowCameraTarget).
   engine::Transform* cameraTarget = nullptr;
+  TileRowCameraTarget* cameraFollow = nullptr;  // the component on cameraTarget
 };
 
 /// Builds the boss standing on `standingPoint` (his soles "standLift" above it), facing the
@@ -37,7 +46,7 @@ struct BossObjects {
 /// TileLabelLane keeps the tiles' numbers "numberLane.offset" beside his line. His camera belongs to the camera rig: set AiBoss::bossCamera
 /// once it is built. The level's layout moves him to his place
 /// at level start. Throws TuningError for a bad value or a layer missing from the scene's table.
-BossObjects BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& look, engine::Vec3 standingPoint);
+BossRig BuildBoss(engine::Scene& scene, const Tuning& boss, const Tuning& look, engine::Vec3 standingPoint);
 
 /// The hit as the player feels it (ImpactFeedback): `flash` flashes to "flashAlpha" and fades
 /// over "flashSeconds"; each of `cameras` gets a silent shake ("shake": position, rotationDegrees,

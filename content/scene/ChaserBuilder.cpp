@@ -12,23 +12,26 @@
 
 namespace content {
 
-engine::GameObject& BuildChaser(engine::Scene& scene, engine::Transform& group, const HumanoidLook& look,
-                                const ChaserSetup& setup, const ChaserLayers& layers, float groundHeight,
-                                std::shared_ptr<const engine::AnimatorController> controller) {
+ChaserRig BuildChaser(engine::Scene& scene, engine::Transform& group, const HumanoidLook& look,
+                      const ChaserSetup& setup, const ChaserLayers& layers, float groundHeight,
+                      std::shared_ptr<const engine::AnimatorController> controller) {
+  ChaserRig built;
   engine::GameObject* root = scene.CreateObject(setup.name, &group);
+  built.root = root;
   root->layer = layers.sight;
   root->transform().SetPosition(setup.position);
   root->transform().SetForward({0.0f, 0.0f, -1.0f});  // facing down the field at the runner
-  root->AddComponent<AiBrain>();
+  built.brain = root->AddComponent<AiBrain>();
   auto* sight = root->AddComponent<AiFieldOfView>();
+  built.sight = sight;
   sight->SightRange = setup.sightRange;
   sight->randomPlacementCubeSize = setup.placementCubeSize;
   auto* sphere = root->AddComponent<engine::SphereCollider>();
   sphere->isTrigger = true;
   sphere->radius = setup.sightRange;  // the field of view sets it again before the first frame
   sight->detectionCollider = sphere;
-  root->AddComponent<AiFollow>();
-  root->AddComponent<AiAnimator>();
+  built.follow = root->AddComponent<AiFollow>();
+  built.animator = root->AddComponent<AiAnimator>();
 
   HumanoidRig rig = BuildHumanoid(scene, root->transform(), look, layers.body);
   // The root stands at the placement height over the turf; the feet go down to the turf.
@@ -41,9 +44,11 @@ engine::GameObject& BuildChaser(engine::Scene& scene, engine::Transform& group, 
   if (auto* shadow = rig.bones.pelvis->gameObject().GetComponent<engine::MeshRenderer>()) {
     shadow->blobShadowGroundHeight = groundHeight;
   }
-  rig.model->AddComponent<engine::Animator>()->controller = std::move(controller);
+  built.figureAnimator = rig.model->AddComponent<engine::Animator>();
+  built.figureAnimator->controller = std::move(controller);
   rig.model->AddComponent<AiAnimationEvent>();
-  return *root;
+  built.pelvis = rig.bones.pelvis;
+  return built;
 }
 
 }  // namespace content

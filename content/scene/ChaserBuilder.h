@@ -6,6 +6,15 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
 
+class AiAnimator;
+class AiBrain;
+class AiFieldOfView;
+class AiFollow;
+
+namespace engine {
+class Animator;
+}  // namespace engine
+
 namespace content {
 
 /// One chaser as a level group lists him.
@@ -22,6 +31,17 @@ struct ChaserLayers {
   int sight = 0;  // the root and its sight sphere ("AiSight")
 };
 
+/// One chaser as the level wires him and the tests take hold of him; valid while his scene lives.
+struct ChaserRig {
+  engine::GameObject* root = nullptr;  // named as the roster does, on the sight layer
+  AiBrain* brain = nullptr;
+  AiFieldOfView* sight = nullptr;
+  AiFollow* follow = nullptr;
+  AiAnimator* animator = nullptr;
+  engine::Animator* figureAnimator = nullptr;  // the figure's clips, on the model
+  engine::Transform* pelvis = nullptr;         // "Base HumanPelvis", the model's direct child
+};
+
 /// Builds a chaser under `group`: a root at the authored spot carrying AiBrain, AiFieldOfView
 /// (its trigger sphere on the root, the root on `layers.sight`, no body), AiFollow and
 /// AiAnimator, and below it the figure in `look`, the model carrying the Animator playing
@@ -30,8 +50,8 @@ struct ChaserLayers {
 /// expect (kChaserClipYawDegrees) and low enough that his feet meet the turf at `groundHeight`
 /// once the field of view has lifted the root to its placement height. Call it inside the
 /// scene's build; the chaser wakes with his group.
-engine::GameObject& BuildChaser(engine::Scene& scene, engine::Transform& group, const HumanoidLook& look,
-                                const ChaserSetup& setup, const ChaserLayers& layers, float groundHeight,
-                                std::shared_ptr<const engine::AnimatorController> controller);
+ChaserRig BuildChaser(engine::Scene& scene, engine::Transform& group, const HumanoidLook& look,
+                      const ChaserSetup& setup, const ChaserLayers& layers, float groundHeight,
+                      std::shared_ptr<const engine::AnimatorController> controller);
 
 }  // namespace content

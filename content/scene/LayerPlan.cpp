@@ -9,6 +9,14 @@
 
 namespace content {
 
+void ApplyLayerNames(engine::Scene& scene, const Tuning& tuning) {
+  // From 1: layer 0 is the scene's own "Default", where balls and triggers live and which meets
+  // everything; a runner, turf or border put there could never be caught, stood on or kept in.
+  for (const auto& [name, number] : tuning.DistinctInts("layers", 1, engine::Scene::kLayerCount - 1)) {
+    scene.SetLayerName(number, name);
+  }
+}
+
 // Pairs that meet cost the physics a check on every step and can only surprise: a sight sphere
 // brushing a ball, two chasers' animated bodies pushing on each other, the runner's fallen
 // limbs fighting his own body capsule. So the plan lets through only what the game uses:

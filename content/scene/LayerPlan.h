@@ -4,6 +4,10 @@
 
 namespace content {
 
+/// Names the scene's layers from the tuning's "layers" (name: number, each from 1: layer 0 is
+/// the scene's own "Default"). Throws TuningError for a number out of range or used twice.
+void ApplyLayerNames(engine::Scene& scene, const Tuning& tuning);
+
 /// Sets which physics layers of the scene meet, from the tuning's "physics": "meetOnly" names
 /// layers that meet nothing but the layers listed for them (two such layers meet only if each
 /// lists the other), and "apart" lists pairs that never meet; every other pair meets. Layer names

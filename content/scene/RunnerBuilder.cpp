@@ -97,9 +97,9 @@ engine::SpriteRenderer& BuildMarker(engine::Scene& scene, engine::Transform& bod
 /// contacts (a chaser, the touchdown, a ball) are the runner's. The object stands at the
 /// capsule's middle, not at his feet: a catch throws him away from the contact point as seen
 /// from there, so a tackle at the chest sends him backwards, not down into the turf.
-void BuildBodyCollider(engine::Scene& scene, engine::Transform& body, const Tuning& collider, int layer) {
+PlayerCollisions& BuildBodyCollider(engine::Scene& scene, engine::Transform& body, const Tuning& collider, int layer) {
   engine::GameObject* object = scene.CreateObject("BodyCollider", &body);
-  object->AddComponent<PlayerCollisions>();
+  auto* collisions = object->AddComponent<PlayerCollisions>();
   object->layer = layer;
   auto* capsule = object->AddComponent<engine::CapsuleCollider>();
   capsule->radius = collider.Float("radius", 0.05, 2.0);
@@ -109,10 +109,11 @@ void BuildBodyCollider(engine::Scene& scene, engine::Transform& body, const Tuni
   auto* rigidbody = object->AddComponent<engine::Rigidbody>();
   rigidbody->isKinematic = true;
   rigidbody->useGravity = false;
+  return *collisions;
 }
 
 /// The ragdoll's owner on the top object: the figure's pelvis, its loose pieces, its marker.
-void BuildControls(engine::GameObject& top, const HumanoidRig& rig, engine::GameObject& marker) {
+PlayerControls& BuildControls(engine::GameObject& top, const HumanoidRig& rig, engine::GameObject& marker) {
   auto* controls = top.AddComponent<PlayerControls>();
   controls->Pelvis = rig.bones.pelvis->gameObject().GetComponent<engine::Rigidbody>();
   for (engine::GameObject* piece : rig.clothing) {
@@ -120,16 +121,17 @@ void BuildControls(engine::GameObject& top, const HumanoidRig& rig, engine::Game
     piece->AddComponent<LensGuard>();  // thrown off in a fall, it must not fill the screen
   }
   controls->PlayerIndicatorSprite = &marker;
+  return *controls;
 }
 
 }  // namespace
 
-RunnerObjects BuildRunner(engine::Scene& scene, const Tuning& runner) {
+RunnerRig BuildRunner(engine::Scene& scene, const Tuning& runner) {
   const int layer = scene.NameToLayer("PlayerChar");
   if (layer < 0) throw TuningError(runner.FileName() + ": the runner needs the layer \"PlayerChar\" in \"layers\"");
   // The top object is also the one the path motion carries: touch scripts and cameras find the
   // runner's standing point as the object named "Runner".
-  RunnerObjects built;
+  RunnerRig built;
   built.root = scene.CreateObject("Runner");
   built.root->transform().localPosition = runner.Vec3("start");
   built.root->transform().SetForward({0.0f, 0.0f, 1.0f});
@@ -137,21 +139,29 @@ RunnerObjects BuildRunner(engine::Scene& scene, const Tuning& runner) {
   built.mover = &player->transform();
   engine::GameObject* bodyObject = scene.CreateObject("PlayerBody", built.mover);
   engine::Transform& body = bodyObject->transform();
+  built.body = &body;
 
   HumanoidRig rig = BuildHumanoid(scene, body, ReadHumanoidLook(runner.Child("look")), layer);
-  rig.model->AddComponent<engine::Animator>()->controller = MakeRunnerController();
-  rig.model->AddComponent<PlayerAnimationEvents>()->BallFollowParent = rig.rightHand;
+  built.figureAnimator = rig.model->AddComponent<engine::Animator>();
+  built.figureAnimator->controller = MakeRunnerController();
+  built.animationEvents = rig.model->AddComponent<PlayerAnimationEvents>();
+  built.animationEvents->BallFollowParent = rig.rightHand;
+  built.hand = rig.rightHand;
+  built.pelvis = rig.bones.pelvis->gameObject().GetComponent<engine::Rigidbody>();
   rig.bones.pelvis->gameObject().tag = "PlayerPelvis";
   engine::GameObject* ball = scene.CreateObject("Ball", rig.rightHand);
   ball->layer = layer;
   auto* ballRenderer = ball->AddComponent<engine::MeshRenderer>();
   ballRenderer->mesh = MakeFootballMesh(runner.Float("ballLength", 0.1, 1.0));
   ballRenderer->material = MakeFootballMaterial();
+  built.ball = &ball->transform();
 
-  BuildBodyCollider(scene, body, runner.Child("collider"), layer);
+  built.collisions = &BuildBodyCollider(scene, body, runner.Child("collider"), layer);
   const Tuning marker = runner.Child("marker");
   engine::SpriteRenderer& markerSprite = BuildMarker(scene, body, marker);
-  engine::Ref<PlayerVFX> vfx = &BuildEffects(scene, body, runner.Child("effects"));
+  built.marker = &markerSprite.gameObject();
+  built.effects = &BuildEffects(scene, body, runner.Child("effects"));
+  engine::Ref<PlayerVFX> vfx = built.effects;
 
   built.forward = player->AddComponent<PlayerForward>();
   built.forward->playerBody = &body;
@@ -172,26 +182,26 @@ RunnerObjects BuildRunner(engine::Scene& scene, const Tuning& runner) {
   built.animator = player->AddComponent<PlayerAnimator>();
   const int border = scene.NameToLayer("Border");
   if (border < 0) throw TuningError(runner.FileName() + ": the runner's border probe needs the layer \"Border\" in \"layers\"");
-  auto* probe = player->AddComponent<MoveRestrics>();
-  probe->borderOffset = runner.Float("borderOffset", 0.0, 20.0);
-  probe->Mask = 1u << border;
+  built.borderProbe = player->AddComponent<MoveRestrics>();
+  built.borderProbe->borderOffset = runner.Float("borderOffset", 0.0, 20.0);
+  built.borderProbe->Mask = 1u << border;
 
   auto* command = built.root->AddComponent<PlayerCommand>();
   command->onSpeedBurst = [vfx](bool on) {
     if (vfx) vfx->PlayHookSparks(on);
   };
-  auto* area = built.root->AddComponent<PlayerActionArea>();
-  area->AreaSprite = &markerSprite;
-  area->EmptyArea = marker.Color("empty");
-  area->DangerArea = marker.Color("danger");
-  BuildControls(*built.root, rig, markerSprite.gameObject());
+  built.actionArea = built.root->AddComponent<PlayerActionArea>();
+  built.actionArea->AreaSprite = &markerSprite;
+  built.actionArea->EmptyArea = marker.Color("empty");
+  built.actionArea->DangerArea = marker.Color("danger");
+  built.controls = &BuildControls(*built.root, rig, markerSprite.gameObject());
 
   built.swipes = scene.CreateObject("TrailInput")->AddComponent<TrailInput>();
   built.swipes->SetEnabled(false);  // the Action phase switches it on
   return built;
 }
 
-void ShakeCameraWithRunner(const RunnerObjects& runner, engine::VirtualCamera& camera, const Tuning& runnerTuning) {
+void ShakeCameraWithRunner(const RunnerRig& runner, engine::VirtualCamera& camera, const Tuning& runnerTuning) {
   const Tuning shake = runnerTuning.Child("cameraShake");
   auto* noise = camera.gameObject().AddComponent<engine::CameraNoiseStage>();
   noise->amplitudeGain = shake.Float("gain", 0.0f, 10.0f);

@@ -21,6 +21,7 @@ class Scene;
 class Transform;
 struct Collision;
 struct ObjectTemplate;
+class RequiredRefs;
 
 /// Base of every behaviour attached to a game object. The engine calls the hooks below:
 /// `Awake` once, when the component first belongs to an active hierarchy (at scene load for active
@@ -81,6 +82,11 @@ class Component : public Object {
   void Destroy(Component* component) const;
   /// Builds `objectTemplate` under `parent` (null: a root) and wakes its components.
   GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr) const;
+
+  /// Names the references this component cannot work without (`refs.Need("field", field)`), so
+  /// a scene whose build left one empty is refused before it wakes (CheckRequiredRefs). None by
+  /// default; a reference found at run time (a service, a sibling) is not listed.
+  virtual void ListRequiredRefs(RequiredRefs& /*refs*/) const {}
 
  protected:
   Component() = default;

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/routine/Routine.h"
 #include "game/ai/AiBase.h"
@@ -54,6 +55,11 @@ class AiFieldOfView final : public AiBase {
   engine::Routine CheckForTackle();
   /// The shrink and regrowth; the radius ends at the last value written (up to a step short).
   engine::Routine RegainSight();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("detectionCollider", detectionCollider);
+  }
 
  protected:
   void Start() override;

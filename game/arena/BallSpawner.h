@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 
 class AiBrain;
 
@@ -30,6 +31,11 @@ class BallSpawner final : public engine::Component {
 
   /// The chasers still without a ball, in roster order (empty until SpawnBalls).
   const std::vector<engine::Ref<AiBrain>>& AvailableAiBrains() const { return availableAiBrains; }
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("ballPrefab", ballPrefab);
+  }
 
  private:
   // Made with the spawner, so it is there whenever the level manager's start comes first.

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/ColorGradient.h"
 #include "engine/math/Vec.h"
@@ -78,6 +79,15 @@ class EnvPlayground final : public engine::Component {
 
   /// The tiles built at level start, x1 first (absent ones read null after a reload).
   const std::vector<engine::Ref<PostLevelGroundMult>>& PostLevelTiles() const { return postLevelTiles_; }
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("playground", playground);
+    refs.Need("NumbersParent", NumbersParent);
+    refs.Need("blueTouchdown", blueTouchdown);
+    refs.Need("orangeTouchdown", orangeTouchdown);
+    refs.Need("HighlightsParent", HighlightsParent);
+  }
 
  private:
   std::vector<engine::Ref<PostLevelGroundMult>> postLevelTiles_;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/render/MeshRenderer.h"
 
 /// Draws `shown` only while the game is in the Path phase: a planning aid (a chaser's sight
@@ -9,6 +10,11 @@ class ShownInPathPhase final : public engine::Component {
  public:
   // Authored
   engine::Ref<engine::MeshRenderer> shown;
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("shown", shown);
+  }
 
  protected:
   void LateUpdate() override;

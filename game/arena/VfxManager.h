@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/math/FloatCurve.h"
 #include "engine/math/Vec.h"
 #include "engine/render/ParticleSystem.h"
@@ -43,6 +44,12 @@ class VfxManager final : public VarnelUtility::Singleton<VfxManager> {
 
   /// The registered rows, in registration order (rows of a destroyed stand read null).
   const std::vector<engine::Ref<EnvWinAnimation>>& Spectators() const { return spectatorsAnimation; }
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("ballCollectionVfx", ballCollectionVfx);
+    refs.Need("speedVfx", speedVfx);
+  }
 
  private:
   void JumpEveryRow();

@@ -6,6 +6,7 @@
 #include "engine/camera/CameraTargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
 #include "engine/routine/Routine.h"
@@ -39,6 +40,12 @@ class CameraEvents final : public VarnelUtility::Singleton<CameraEvents> {
   void OnCameraActivation(engine::VirtualCamera& activated, engine::VirtualCamera* end);
   /// Silences the action camera's shake, waits 2 game seconds and restores the authored gain.
   engine::Routine DisableNoise();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("ActionCamera", ActionCamera);
+    refs.Need("ActionTargetGroup", ActionTargetGroup);
+  }
 
  protected:
   void Awake() override;

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "game/core/PlayerData.h"
 #include "game/core/Singleton.h"
 
@@ -47,6 +48,14 @@ class LevelManager final : public VarnelUtility::Singleton<LevelManager> {
   void InitFinalHit();
   /// Reloads the level scene.
   void Restart();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("playgroundPrefab", playgroundPrefab);
+    refs.Need("WinCondition", WinCondition);
+    refs.Need("PathTutorial", PathTutorial);
+    refs.Need("ActionTutorial", ActionTutorial);
+  }
 
  protected:
   void Awake() override;

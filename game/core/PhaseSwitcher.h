@@ -6,6 +6,7 @@
 #include "engine/camera/CameraOrbitStage.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/routine/Routine.h"
 #include "game/core/Singleton.h"
 
@@ -55,6 +56,20 @@ class PhaseSwitcher final : public VarnelUtility::Singleton<PhaseSwitcher> {
   engine::Routine WinCameraOrbit();
 
   static const char* PhaseName(Phase phase);
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("PlayerPathInput", PlayerPathInput);
+    refs.Need("TrailInput", TrailInput);
+    refs.Need("playerAnimator", playerAnimator);
+    refs.Need("playerForward", playerForward);
+    refs.Need("PathCamera", PathCamera);
+    refs.Need("ActionCamera", ActionCamera);
+    refs.Need("EventCamera", EventCamera);
+    refs.Need("WinCamera", WinCamera);
+    refs.Need("shootCamera", shootCamera);
+    refs.Need("postLevelCamera", postLevelCamera);
+  }
 
  protected:
   void Awake() override;

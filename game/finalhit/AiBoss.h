@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
 #include "engine/physics/Rigidbody.h"
@@ -103,6 +104,13 @@ class AiBoss final : public VarnelUtility::Singleton<AiBoss> {
   engine::Routine TackleMove(engine::Vec3 targetPos);
   /// After 0.25 s of game time fails the runner by the boss's hand.
   engine::Routine SendLoseEvent();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("pelvis", pelvis);
+    refs.Need("hitPoint", hitPoint);
+    refs.Need("bossCamera", bossCamera);
+  }
 
  protected:
   void Awake() override;

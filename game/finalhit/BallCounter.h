@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/TweenHandle.h"
@@ -25,6 +26,12 @@ class BallCounter final : public engine::Component {
 
   /// The count shown now.
   int Shown() const { return shown_; }
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("count", count);
+    refs.Need("pop", pop);
+  }
 
  protected:
   void Start() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Ease.h"
 #include "engine/math/Vec.h"
@@ -52,6 +53,11 @@ class BallScaler final : public VarnelUtility::Singleton<BallScaler> {
   /// The flight: start and target taken once, the ball placed at progress += 3 × frame time each
   /// frame while progress ≤ 1; then it becomes a falling rigid body and the boss takes the hit.
   engine::Routine MoveToBossTargetRoutine();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("playerBall", playerBall);
+  }
 
  protected:
   void Awake() override;

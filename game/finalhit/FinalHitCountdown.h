@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rgba.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,13 @@ class FinalHitCountdown final : public engine::Component {
   /// Share of the window left: 1 as the panel shows, 0 once `windowSeconds` of real time have
   /// passed since; the time scale does not stretch it.
   float Remaining() const;
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("fill", fill);
+    refs.Need("fillImage", fillImage);
+    refs.Need("prompt", prompt);
+  }
 
  protected:
   void Awake() override;

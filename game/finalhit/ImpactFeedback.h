@@ -4,6 +4,7 @@
 #include "engine/camera/CameraNoiseStage.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/finalhit/AiBoss.h"
@@ -30,6 +31,12 @@ class ImpactFeedback final : public engine::Component {
   bool Fired() const { return fired_; }
   /// The shakes' gain now: `shakeGain` at the hit, falling linearly to 0 over `shakeSeconds`.
   float ShakeGain() const;
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("boss", boss);
+    refs.Need("flash", flash);
+  }
 
  protected:
   void Start() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "game/finalhit/AiBoss.h"
 #include "game/finalhit/TileRowCameraTarget.h"
 
@@ -24,6 +25,12 @@ class TileLabelLane final : public engine::Component {
 
   /// World x where the numbers stand for a boss standing at `bossX`.
   float LaneX(float bossX) const;
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("boss", boss);
+    refs.Need("cameraTarget", cameraTarget);
+  }
 
  protected:
   void LateUpdate() override;

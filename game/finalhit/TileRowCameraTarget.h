@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 
 class AiBoss;
@@ -34,6 +35,12 @@ class TileRowCameraTarget final : public engine::Component {
   /// `pullTowardsRow` of the gap, at most `maxPull`; at rest, the chosen tile's number moved
   /// `restShareTowardsBoss` of the way to the body (across the row at most `restMaxPull`).
   engine::Vec3 Goal() const;
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("followed", followed);
+    refs.Need("boss", boss);
+  }
 
  protected:
   void LateUpdate() override;

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIText.h"
 
@@ -19,6 +20,11 @@ class UIResultVFX final : public engine::Component {
   engine::Ref<engine::UIText> multiplierText;      // beside the coins; may be empty
 
   void ShowCollectedCoins(int mult);
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("CollectedCoins", CollectedCoins);
+  }
 
  protected:
   void Awake() override;

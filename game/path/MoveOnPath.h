@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/path/PathHolder.h"
 #include "game/core/PlayerData.h"
@@ -39,6 +40,12 @@ class MoveOnPath final : public VarnelUtility::Singleton<MoveOnPath> {
   void ChangeSpeed(std::int32_t direction);
   /// Dodge (+1 when the body swings back, -1 when the dodge ends).
   void ChangeSpeedOnDodge(std::int32_t direction);
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("ObjectToMove", ObjectToMove);
+    refs.Need("pathHolderObject", pathHolderObject);
+  }
 
  protected:
   void Start() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
 #include "game/core/Singleton.h"
@@ -31,6 +32,14 @@ class PathValidity final : public VarnelUtility::Singleton<PathValidity> {
   void CreateHighlights(engine::Vec3 CurrentPoint);
   /// Puts every highlight out (end of a stroke).
   void ClearHighlights();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("groundHighlightsParent", groundHighlightsParent);
+    refs.Need("TouchdownHighlight", TouchdownHighlight);
+    refs.Need("StartHighlight", StartHighlight);
+    refs.Need("TouchDown", TouchDown);
+  }
 
  protected:
   void Awake() override;

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/UIText.h"
 #include "game/core/Singleton.h"
@@ -30,6 +31,15 @@ class UIManager final : public VarnelUtility::Singleton<UIManager> {
   void BringUpFinalBossUIPanel();
 
   engine::Routine FadeInOutErrorMessage();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("PathErrorMessage", PathErrorMessage);
+    refs.Need("HUD", HUD);
+    refs.Need("WinPanel", WinPanel);
+    refs.Need("LosePanel", LosePanel);
+    refs.Need("FinalBossPanel", FinalBossPanel);
+  }
 
  protected:
   void Awake() override;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rgba.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,6 +23,11 @@ class PlayerActionArea final : public VarnelUtility::Singleton<PlayerActionArea>
   /// Withdraws a chaser; one that is not listed changes nothing.
   void RemoveChaser(engine::Transform* t);
   bool IsActionAreaEmpty() const { return chasersList.empty(); }
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("AreaSprite", AreaSprite);
+  }
 
  protected:
   void Update() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 
 class PlayerForward;
@@ -18,6 +19,11 @@ class PlayerAnimationEvents final : public engine::Component {
   void CommandDodgeLeft();
   void StickBallToFollow();
   void Shoot();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("BallFollowParent", BallFollowParent);
+  }
 
  protected:
   void Awake() override;

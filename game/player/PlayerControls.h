@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/math/Vec.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -46,6 +47,12 @@ class PlayerControls final : public engine::Component {
   void DisableCharPhysics();
   /// Turns `rb` dynamic and gives it the impulse (`forceDirection` + up) x `forcePower`.
   void AddFailForce(engine::Rigidbody* rb, engine::Vec3 forceDirection, float forcePower);
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("Pelvis", Pelvis);
+    refs.Need("PlayerIndicatorSprite", PlayerIndicatorSprite);
+  }
 
  protected:
   void Awake() override;

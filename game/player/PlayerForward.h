@@ -4,6 +4,7 @@
 #include "engine/camera/CameraNoiseStage.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/FloatCurve.h"
 #include "engine/routine/Routine.h"
@@ -65,6 +66,12 @@ class PlayerForward final : public engine::Component {
 
   /// The runner's animation (the first PlayerAnimator at or below this object).
   PlayerAnimator* MyAnimator() const { return myAnimator.Get(); }
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("playerBody", playerBody);
+    refs.Need("vcam", vcam);
+  }
 
  protected:
   void Start() override;

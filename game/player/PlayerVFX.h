@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RequiredRefs.h"
 #include "engine/math/Vec.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -22,6 +23,14 @@ class PlayerVFX final : public engine::Component {
   void PlayJumpParticles(bool play);
   void PlayLandSmokes();
   void FixRotation();
+
+  /// What the level's build must set before the scene wakes.
+  void ListRequiredRefs(engine::RequiredRefs& refs) const override {
+    refs.Need("_airParticles", _airParticles);
+    refs.Need("_focusedSparks", _focusedSparks);
+    refs.Need("_JumpParticles", _JumpParticles);
+    refs.Need("_landSmokes", _landSmokes);
+  }
 
  protected:
   void Awake() override;

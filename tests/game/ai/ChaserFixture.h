@@ -24,7 +24,10 @@
 #include "game/path/MoveOnPath.h"
 #include "game/player/PlayerActionArea.h"
 #include "game/player/PlayerForward.h"
+#include "content/characters/HumanoidLookTuning.h"
+#include "content/scene/ChaserBuilder.h"
 #include "support/SceneFixture.h"
+#include "support/TestTuning.h"
 #include "support/EventLog.h"
 
 namespace testing_support {
@@ -43,8 +46,10 @@ class ChaserFixture : public SceneFixture {
   static constexpr float kGround = AiFieldOfView::kPlacementHeight;
 
  protected:
-  static constexpr int kPlayerCharLayer = 8;
-  static constexpr int kAiCharLayer = 9;
+  const testing_support::TestTuning tuning;
+  const content::HumanoidLook look = content::ReadHumanoidLook(tuning.Child("characters").Child("chaser"));
+  const int kPlayerCharLayer = tuning.Layer("PlayerChar");
+  const int kAiCharLayer = tuning.Layer("AiChar");
 
   struct Chaser {
     engine::GameObject* root = nullptr;
@@ -64,8 +69,7 @@ class ChaserFixture : public SceneFixture {
   /// `withRoster`: an AiData of its own (default tuning: the easy preset); a test that builds
   /// its own roster passes false.
   explicit ChaserFixture(bool withRoster = true) {
-    scene().SetLayerName(kPlayerCharLayer, "PlayerChar");
-    scene().SetLayerName(kAiCharLayer, "AiChar");
+    tuning.NameLayers(scene());
 
     player = scene().CreateObject("Player");
     body = scene().CreateObject("Body", &player->transform());
@@ -90,25 +94,10 @@ class ChaserFixture : public SceneFixture {
                    engine::Transform* parent = nullptr) {
     engine::GameObject* root = nullptr;
     scene().Build([&] {
-      root = scene().CreateObject("Chaser", parent);
-      root->transform().SetPosition(at);
-      root->AddComponent<AiBrain>();
-      auto* sight = root->AddComponent<AiFieldOfView>();
-      sight->SightRange = sightRange;
-      sight->randomPlacementCubeSize = placementCube;
-      auto* sphere = root->AddComponent<engine::SphereCollider>();
-      sphere->isTrigger = true;
-      sphere->radius = 0.5f;  // the field of view sets the authored range
-      sight->detectionCollider = sphere;
-      root->AddComponent<AiFollow>();
-      root->AddComponent<AiAnimator>();
-      engine::GameObject* model = scene().CreateObject("Model", &root->transform());
-      model->AddComponent<engine::Animator>()->controller = Controller();
-      model->AddComponent<AiAnimationEvent>();
-      engine::GameObject* pelvis = scene().CreateObject("Base HumanPelvis", &model->transform());
-      pelvis->layer = kAiCharLayer;
-      pelvis->AddComponent<engine::CapsuleCollider>();
-      pelvis->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+      engine::Transform& group = parent ? *parent : scene().CreateObject("Chasers")->transform();
+      const content::ChaserSetup setup{"Chaser", at, sightRange, placementCube};
+      const content::ChaserLayers layers{tuning.Layer("AiChar"), tuning.Layer("AiSight")};
+      root = content::BuildChaser(scene(), group, look, setup, layers, kGround, Controller()).root;
     });
     return Parts(root);
   }
@@ -122,9 +111,9 @@ class ChaserFixture : public SceneFixture {
     c.follow = root->GetComponent<AiFollow>();
     c.animator = root->GetComponent<AiAnimator>();
     c.sphere = root->GetComponent<engine::SphereCollider>();
-    c.model = &root->transform().GetChild(0)->gameObject();
-    c.controller = c.model->GetComponent<engine::Animator>();
-    c.pelvis = &c.model->transform().GetChild(0)->gameObject();
+    c.controller = root->GetComponentInChildren<engine::Animator>();
+    c.model = &c.controller->gameObject();
+    c.pelvis = &c.model->transform().Find("Base HumanPelvis")->gameObject();
     return c;
   }
 

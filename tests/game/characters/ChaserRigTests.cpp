@@ -46,8 +46,9 @@ class ChaserRigTest : public FigureFixture {
     scene().Build([&] {
       engine::GameObject* group = scene().CreateObject("Level1");
       content::ChaserSetup setup{"Chaser_1_1", at, sight, 0.0f};
-      chaser = &content::BuildChaser(scene(), group->transform(), TestLook(), setup,
-                                     {kAiChar, kAiSight}, kTurf, content::MakeChaserController());
+      chaser = content::BuildChaser(scene(), group->transform(), TestLook(), setup, {kAiChar, kAiSight}, kTurf,
+                                    content::MakeChaserController())
+                   .root;
     });
     return *chaser;
   }

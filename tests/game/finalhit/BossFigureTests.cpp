@@ -81,7 +81,7 @@ class BossFigureTest : public testing_support::SceneFixture {
 
   nlohmann::json level;
   content::Tuning tuning;
-  content::BossObjects built;
+  content::BossRig built;
   AiBoss* boss = nullptr;
   engine::Animator* animator = nullptr;
   std::map<const engine::Transform*, Vec3> restOffsets;

@@ -30,24 +30,33 @@
 #include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerControls.h"
 #include "game/player/TrailInput.h"
+#include "content/scene/BossBuilder.h"
+#include "content/scene/RunnerBuilder.h"
 #include "support/SceneFixture.h"
+#include "support/TestTuning.h"
 
 namespace testing_support {
 
 /// The final hit on a small field. The level's services (the level manager, the phase switcher
 /// with its shot and post-level cameras, the path motion, the swipe input) run a started level.
-/// The runner: "Runner" (PlayerControls, its "Pelvis" a small body) > "Player" (PlayerAnimator
-/// and an Animator whose controller knows "Shoot" and "Idle"; PlayerAnimationEvents, its
-/// "Hand" the bone the ball follows) > the carried "Ball", which BallScaler owns. A row of
+/// The runner is the level's own (content::BuildRunner from the test tuning): `player` is his
+/// figure's model with its Animator and PlayerAnimationEvents, `hand` the right hand that
+/// carries the "Ball", which BallScaler owns and grows evenly. A row of
 /// tiles ×1, ×2, ... lies along +z on its own layer, `kTileLength` each, the first centred at
 /// `kFirstTileZ`. The final-hit panel with FinalBossUI waits inactive. Bosses are built by the
 /// test: a jointed one of pelvis, legs, head and a cape, or a loose one of free floating parts.
 /// Every game event is recorded with the real and game time it was sent at.
 class FinalHitFixture : public SceneFixture {
  protected:
-  static constexpr int kPlayerChar = 9;
-  static constexpr int kAiChar = 10;
-  static constexpr int kTiles = 12;
+  // The level's tuning, but the ball grows evenly, so its size can be read off at given times.
+  static testing_support::TestTuning MakeTuning() {
+    testing_support::TestTuning made;
+    made.json["finalHit"]["scaleUpType"] = "Linear";
+    return made;
+  }
+  const testing_support::TestTuning tuning = MakeTuning();
+  const int kAiChar = tuning.Layer("AiChar");
+  const int kTiles = tuning.Layer("Tiles");
   static constexpr float kTileLength = 2.0f;
   static constexpr float kTileWidth = 6.0f;
   static constexpr float kFirstTileZ = 20.0f;
@@ -65,12 +74,11 @@ class FinalHitFixture : public SceneFixture {
     listener = runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
       events.push_back({std::string(name), fields, runtime.clock.Realtime(), runtime.clock.Time()});
     });
-    scene().SetLayerName(kPlayerChar, "PlayerChar");
-    scene().SetLayerName(kAiChar, "AiChar");
-    scene().SetLayerName(kTiles, "PostLevel");
+    tuning.NameLayers(scene());
     scene().Build([&] {
       BuildServices();
       BuildRunner();
+      switcher->TrailInput = rig.swipes;
     });
     StepFrames(1);  // the level starts
     events.clear();
@@ -160,6 +168,8 @@ class FinalHitFixture : public SceneFixture {
   std::vector<Event> events;
   int listener = 0;
 
+  content::RunnerRig rig;
+  PhaseSwitcher* switcher = nullptr;
   engine::GameObject* runner = nullptr;
   engine::GameObject* player = nullptr;
   engine::Animator* runnerAnimator = nullptr;
@@ -199,9 +209,7 @@ class FinalHitFixture : public SceneFixture {
   void BuildServices() {
     scene().CreateObject("PhysicsLayer")->AddComponent<PhysicsLayer>();
     scene().CreateObject("LevelManager")->AddComponent<LevelManager>();
-    auto* swipes = scene().CreateObject("TrailInput")->AddComponent<TrailInput>();
-    auto* switcher = scene().CreateObject("PhaseSwitcher")->AddComponent<PhaseSwitcher>();
-    switcher->TrailInput = swipes;
+    switcher = scene().CreateObject("PhaseSwitcher")->AddComponent<PhaseSwitcher>();
     shootCamera = Camera(scene(), "ShootCamera");
     shootCamera->gameObject().AddComponent<engine::CameraFollowStage>()->followOffset = {4.0f, 2.0f, -3.0f};
     postLevelCamera = Camera(scene(), "PostLevelCamera");
@@ -212,29 +220,16 @@ class FinalHitFixture : public SceneFixture {
     tapWindow = panel->AddComponent<FinalBossUI>();
   }
 
+  /// The level's own runner and ball scaler, from the test tuning.
   void BuildRunner() {
-    runner = scene().CreateObject("Runner");
-    auto* controls = runner->AddComponent<PlayerControls>();
-    engine::GameObject* runnerPelvis = scene().CreateObject("Pelvis", &runner->transform());
-    runnerPelvis->layer = kPlayerChar;
-    runnerPelvis->transform().localPosition = {0.0f, 1.0f, 0.0f};
-    runnerPelvis->AddComponent<engine::SphereCollider>()->radius = 0.2f;
-    controls->Pelvis = runnerPelvis->AddComponent<engine::Rigidbody>();
-    player = scene().CreateObject("Player", &runner->transform());
-    runnerAnimator = player->AddComponent<engine::Animator>();
-    runnerAnimator->controller = Controller({"Idle"}, {"Shoot"});
-    player->AddComponent<PlayerAnimator>();
-    shotEvents = player->AddComponent<PlayerAnimationEvents>();
-    hand = &scene().CreateObject("Hand", &player->transform())->transform();
-    hand->localPosition = {0.4f, 1.4f, 0.2f};
-    shotEvents->BallFollowParent = hand;
-    ball = &scene().CreateObject("Ball", &player->transform())->transform();
-    ball->localPosition = {0.3f, 1.0f, 0.3f};
-    ball->gameObject().layer = kPlayerChar;
-    ball->gameObject().AddComponent<engine::SphereCollider>()->radius = 0.15f;
-    scaler = scene().CreateObject("BallScaler")->AddComponent<BallScaler>();
-    scaler->playerBall = ball;
-    scaler->scaleUpType = engine::Ease::Linear;
+    rig = content::BuildRunner(scene(), tuning.Child("runner"));
+    runner = rig.root;
+    player = &rig.animationEvents->gameObject();
+    runnerAnimator = rig.figureAnimator;
+    shotEvents = rig.animationEvents;
+    hand = rig.hand;
+    ball = rig.ball;
+    scaler = &content::BuildBallScaler(scene(), tuning.Child("finalHit"), *runner);
     scene().CreateObject("PathInput")->AddComponent<MoveOnPath>()->ObjectToMove = &runner->transform();
   }
 

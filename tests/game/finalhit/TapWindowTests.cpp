@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FinalHitFixture.h"
+#include "content/anim/RunnerAnimation.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ class TapWindowTest : public testing_support::FinalHitFixture {
     panel->SetActive(true);
     return runtime.clock.Realtime();
   }
-  bool Shot() const { return runnerAnimator->IsTriggerSet("Shoot"); }
+  /// The runner is told to shoot: the trigger waits, or his clips have taken it up.
+  bool Shot() const {
+    return runnerAnimator->IsTriggerSet("Shoot") || runnerAnimator->CurrentStateName() == content::kRunnerShotState;
+  }
 };
 
 struct TapCase {
@@ -34,18 +38,20 @@ TEST_P(TapTimingTest, ATapInTimeShootsAndTheWindowClosesOnce) {
   ASSERT_EQ(Named("FinalHitWindow").size(), 1u);
   EXPECT_EQ(Named("FinalHitWindow")[0].fields["open"], true);
 
+  bool shot = false;  // his shot clip may be over before the last frame
   for (int frame = 1; frame <= 130; ++frame) {
     if (frame == GetParam().tapFrame) {
       Frame({Finger(0, TouchPhase::Began)});
     } else {
       Frame({});
     }
+    shot = shot || Shot();
   }
   const std::vector<Event> window = Named("FinalHitWindow");
   ASSERT_EQ(window.size(), 2u) << "one outcome only";
   EXPECT_EQ(window[1].fields["open"], false);
   EXPECT_EQ(window[1].fields["tapped"], GetParam().shoots);
-  EXPECT_EQ(Shot(), GetParam().shoots);
+  EXPECT_EQ(shot, GetParam().shoots);
   EXPECT_EQ(Named("BossTackle").size(), GetParam().shoots ? 0u : 1u) << "a late timeout never overrides the tap";
   EXPECT_EQ(tapWindow->PlayerIsDead, !GetParam().shoots);
   EXPECT_FALSE(panel->ActiveSelf());
@@ -80,11 +86,15 @@ TEST_F(TapWindowTest, AFingerAlreadyOnTheScreenDoesNotCountOnlyANewOne) {
 TEST_F(TapWindowTest, TwoFingersInOneFrameGiveOneOutcomeOnly) {
   OpenPanel();
   Frame({Finger(1, TouchPhase::Began), Finger(2, TouchPhase::Began)});
-  for (int frame = 0; frame < 120; ++frame) Frame({});
+  bool shot = Shot();  // his shot clip is over within the two seconds
+  for (int frame = 0; frame < 120; ++frame) {
+    Frame({});
+    shot = shot || Shot();
+  }
   const std::vector<Event> window = Named("FinalHitWindow");
   ASSERT_EQ(window.size(), 2u) << "opened, then closed once";
   EXPECT_EQ(window[1].fields["tapped"], true);
-  EXPECT_TRUE(Shot());
+  EXPECT_TRUE(shot);
   EXPECT_FALSE(tapWindow->PlayerIsDead);
   EXPECT_TRUE(Named("BossTackle").empty());
   EXPECT_FLOAT_EQ(runtime.clock.TimeScale(), 1.0f);

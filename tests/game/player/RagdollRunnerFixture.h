@@ -9,7 +9,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,7 +19,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/arena/VfxManager.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
 #include "game/core/PhysicsLayer.h"
@@ -32,7 +30,9 @@
 #include "game/player/PlayerControls.h"
 #include "game/player/PlayerForward.h"
 #include "game/player/TrailInput.h"
+#include "content/audio/SoundBank.h"
 #include "support/SceneFixture.h"
+#include "support/TestTuning.h"
 
 namespace testing_support {
 
@@ -58,13 +58,20 @@ struct ContactLog final : engine::Component {
 /// "BodyCollider" (PlayerCollisions on a kinematic sphere a unit above the feet). Every body
 /// is authored dynamic, so creation has to make them kinematic. Chasers, balls and volumes are
 /// spheres and boxes dropped in by the test; the game's events are recorded with the pelvis's
-/// state at the moment each was sent.
+/// state at the moment each was sent. The layers and the sounds are the level's (the shipped
+/// tuning); the figure is built here rather than by content::BuildRunner because the throws are
+/// checked against its known masses, part by part.
 class RagdollRunnerFixture : public SceneFixture {
  protected:
-  static constexpr int kGround = 8;
-  static constexpr int kPlayerChar = 9;
-  static constexpr int kAiChar = 10;
-  static constexpr int kBorder = 11;
+  // The level's layers, by the numbers its tuning gives them.
+  static const TestTuning& Shipped() {
+    static const TestTuning shipped;
+    return shipped;
+  }
+  static inline const int kGround = Shipped().Layer("Ground");
+  static inline const int kPlayerChar = Shipped().Layer("PlayerChar");
+  static inline const int kAiChar = Shipped().Layer("AiChar");
+  static inline const int kBorder = Shipped().Layer("Border");
   static constexpr float kPelvisKg = 4.0f;
   static constexpr float kSpineKg = 2.5f;
   static constexpr float kArmKg = 1.25f;
@@ -87,10 +94,7 @@ class RagdollRunnerFixture : public SceneFixture {
     listener = runtime.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
       events.push_back({std::string(name), fields, pelvis && pelvis->isKinematic});
     });
-    scene().SetLayerName(kGround, "Ground");
-    scene().SetLayerName(kPlayerChar, "PlayerChar");
-    scene().SetLayerName(kAiChar, "AiChar");
-    scene().SetLayerName(kBorder, "Border");
+    Shipped().NameLayers(scene());
     scene().Build([&] { BuildScene(withBallScaler); });
     StepFrames(1);  // the level starts: Path phase, GameRunning
     events.clear();
@@ -215,13 +219,7 @@ class RagdollRunnerFixture : public SceneFixture {
 
 inline void RagdollRunnerFixture::BuildScene(bool withBallScaler) {
   scene().CreateObject("PhysicsLayer")->AddComponent<PhysicsLayer>();
-  auto* audio = scene().CreateObject("AudioManager")->AddComponent<AudioManager>();
-  for (const char* name : {"Ambient", "FootSteps", "Lose", "Win"}) {
-    Sound sound;
-    sound.name = name;
-    sound.clip = engine::AudioClip::Create(name, std::vector<float>(500, 0.1f), 1000);
-    audio->sounds.push_back(std::move(sound));
-  }
+  content::BuildAudioManager(scene(), Shipped().Child("sounds"));  // the game's own sounds
   auto* vfx = scene().CreateObject("VfxManager")->AddComponent<VfxManager>();
   burst = scene().CreateObject("BallBurst")->AddComponent<engine::ParticleSystem>();
   burst->playOnAwake = false;

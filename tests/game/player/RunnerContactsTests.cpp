@@ -301,7 +301,7 @@ class FallingRunnerTest : public testing_support::SceneFixture {
 
   nlohmann::json level;
   content::Tuning tuning;
-  content::RunnerObjects runner;
+  content::RunnerRig runner;
   PlayerControls* controls = nullptr;
   float turfTop = 0.0f;
 };

@@ -11,6 +11,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Touch.h"
+#include "content/scene/RunnerBuilder.h"
 #include "game/core/LevelManager.h"
 #include "game/path/MoveOnPath.h"
 #include "game/player/PlayerAnimationEvents.h"
@@ -19,14 +20,15 @@
 #include "game/player/PlayerForward.h"
 #include "game/player/TrailInput.h"
 #include "support/SceneFixture.h"
+#include "support/TestTuning.h"
 #include "support/EventLog.h"
 
 namespace testing_support {
 
-/// A small runner as the level builds him: "Runner" (PlayerCommand) > "Player" (PlayerForward,
-/// PlayerAnimator; what the path carries) > "Body" > "Model" (Animator, PlayerAnimationEvents),
-/// a shaking camera, the path motion with level speeds and the swipe input. The controller's
-/// dodge clips fire their events 0.1 s in. Touches of finger 0 are pushed frame by frame; the
+/// The level's runner (content::BuildRunner from a test tuning: at the origin, a flat jump):
+/// `player` is "Runner", what the path carries, `body` his "PlayerBody", `model` his figure with
+/// a test controller whose dodge clips fire their events 0.1 s in; a shaking camera, the path
+/// motion with level speeds and the swipe input. Touches of finger 0 are pushed frame by frame; the
 /// game's events are recorded.
 class RunnerFixture : public SceneFixture {
  protected:
@@ -34,33 +36,39 @@ class RunnerFixture : public SceneFixture {
   static constexpr engine::Vec2 kCentre{195.0f, 422.0f};
 
   RunnerFixture() {
-    engine::GameObject* cameraObject = scene().CreateObject("ActionCamera");
-    auto* camera = cameraObject->AddComponent<engine::VirtualCamera>();
-    noise = cameraObject->AddComponent<engine::CameraNoiseStage>();
-    noise->amplitudeGain = kCameraShake;
-
-    root = scene().CreateObject("Runner");
-    player = scene().CreateObject("Player", &root->transform());
-    body = scene().CreateObject("Body", &player->transform());
-    model = scene().CreateObject("Model", &body->transform());
-    // Outside a scene load each component wakes as it is added: the ones that look their
-    // companions up at creation come after them.
-    animator = model->AddComponent<engine::Animator>();
-    animator->controller = MakeController();
-    forward = player->AddComponent<PlayerForward>();
-    forward->playerBody = &body->transform();
-    forward->dodgeOffset = {2.5f, 0.0f, 0.0f};
-    forward->DodgeJumpCurve = engine::FloatCurve({{0.0f, 0.0f}, {0.4f, 0.0f}, {0.7f, 0.0f}});
-    forward->vcam = camera;
-    playerAnimator = player->AddComponent<PlayerAnimator>();
-    model->AddComponent<PlayerAnimationEvents>();
-    command = root->AddComponent<PlayerCommand>();
+    tuning.NameLayers(scene());
+    scene().Build([&] {
+      camera = scene().CreateObject("ActionCamera")->AddComponent<engine::VirtualCamera>();
+      rig = content::BuildRunner(scene(), tuning.Child("runner"));
+      content::ShakeCameraWithRunner(rig, *camera, tuning.Child("runner"));
+      rig.figureAnimator->controller = MakeController();
+    });
+    root = rig.root;
+    player = rig.root;
+    body = &rig.body->gameObject();
+    model = &rig.figureAnimator->gameObject();
+    animator = rig.figureAnimator;
+    noise = camera->gameObject().GetComponent<engine::CameraNoiseStage>();
+    forward = rig.forward;
+    playerAnimator = rig.animator;
+    command = rig.root->GetComponent<PlayerCommand>();
+    swipes = rig.swipes;
+    swipes->SetEnabled(true);
 
     move = Spawn<MoveOnPath>("PathInput");
     move->ObjectToMove = &player->transform();
     move->SetupPlayer(LevelManager::LevelPlayerData());
-    swipes = Spawn<TrailInput>("TrailInput");
     StepFrames(1);
+  }
+
+  /// The level's runner standing at the origin, with a flat jump and a gentler camera shake.
+  static TestTuning MakeTuning() {
+    TestTuning made;
+    nlohmann::json& runner = made.json["runner"];
+    runner["start"] = {0.0f, 0.0f, 0.0f};
+    runner["jumpCurve"] = nlohmann::json::array({{0.0f, 0.0f, 0.0f, 0.0f}, {0.4f, 0.0f, 0.0f, 0.0f}, {0.7f, 0.0f, 0.0f, 0.0f}});
+    runner["cameraShake"]["gain"] = kCameraShake;
+    return made;
   }
 
   /// Idle and run, and a dodge clip per side of 0.6 s with its event 0.1 s in.
@@ -101,7 +109,10 @@ class RunnerFixture : public SceneFixture {
 
   std::vector<nlohmann::json> Events(const std::string& name) const { return events.Named(name); }
 
+  const TestTuning tuning = MakeTuning();
   testing_support::EventLog events{runtime};
+  content::RunnerRig rig;
+  engine::VirtualCamera* camera = nullptr;
   engine::GameObject* root = nullptr;
   engine::GameObject* player = nullptr;
   engine::GameObject* body = nullptr;
