@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ObjectStore.h"
@@ -53,10 +54,12 @@ class Scene {
   /// The scene's routines and delayed calls (see SceneScheduler); as long as the scene.
   SceneScheduler& Scheduler() { return scheduler_; }
 
-  // The everyday operations, as the parts define them.
+  // The everyday operations, spelled and documented as on the parts.
+  /// ObjectStore::CreateObject: an empty active object under `parent` (null: a root).
   GameObject* CreateObject(std::string name, Transform* parent = nullptr) {
     return objects_.CreateObject(std::move(name), parent);
   }
+  /// ObjectStore::Instantiate: builds a template and wakes it.
   GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr) {
     return objects_.Instantiate(objectTemplate, parent);
   }
@@ -64,12 +67,15 @@ class Scene {
                           Quat worldRotation) {
     return objects_.Instantiate(objectTemplate, parent, worldPosition, worldRotation);
   }
+  /// ObjectStore::Build: runs `build` with waking held back, then wakes what it made.
   template <class F>
   void Build(F&& build) {
     objects_.Build(std::forward<F>(build));
   }
+  /// ObjectStore::Destroy: deleted at the end of the frame.
   void Destroy(GameObject* object) { objects_.Destroy(object); }
   void Destroy(Component* component) { objects_.Destroy(component); }
+  /// ObjectStore::Find and friends: look-ups in hierarchy order.
   GameObject* Find(std::string_view name, bool includeInactive = false) const {
     return objects_.Find(name, includeInactive);
   }
@@ -79,6 +85,7 @@ class Scene {
   template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     return objects_.FindObjectsOfType<T>(includeInactive);
   }
+  /// SceneRegistry::GetSystem and FindSystem: the scene's engine system of type T.
   template <class T> T& GetSystem() { return registry_.GetSystem<T>(); }
   template <class T> T* FindSystem() const { return registry_.FindSystem<T>(); }
 
