@@ -10,8 +10,8 @@
 #             are open to every layer
 #   probe     one header of the layer, included by the generated fixtures
 #
-# The engine's bottom parts (math, time, input, the platform services, the routine scheduler and
-# the result type) know nothing of the runtime built from them, nor of scenes and components; the
+# The engine's bottom parts (math, time, input, the platform services, the routine scheduler, the
+# audio backend interface with its clips, and the result type) know nothing of the runtime built from them, nor of scenes and components; the
 # rest of the engine core sits on them. The engine core stays free of the platform so it runs
 # headless and in any test; each backend owns one platform library; render components are drawn
 # by the renderer and used by the UI, never the other way round; game and content sit on the
@@ -19,7 +19,9 @@
 
 set(ENDZONE_LAYERS engine_base engine engine_ui engine_render engine_gl engine_openal game content app)
 
-set(layer_engine_base_dirs engine/math engine/time engine/input engine/platform engine/routine engine/core/Result.h)
+set(layer_engine_base_dirs engine/math engine/time engine/input engine/platform engine/routine engine/core/Result.h
+    engine/audio/AudioBackend.h engine/audio/NullAudioBackend.h engine/audio/NullAudioBackend.cpp
+    engine/audio/AudioClip.h engine/audio/AudioClip.cpp)
 set(layer_engine_base_uses engine_base)
 set(layer_engine_base_platform)
 set(layer_engine_base_probe engine/platform/RuntimeParts.h)
