@@ -84,7 +84,7 @@ struct StadiumLevel {
     for (const char* set : {"FrontPlatforms", "BackPlatforms"}) {
       if (engine::GameObject* stands = scene.Find(set)) scene.Destroy(stands);
     }
-    scene.FlushDestroyed();
+    scene.Objects().FlushDestroyed();
   }
 
   /// Looks at the whole stadium from high above and behind the near end, so no stand is culled.

@@ -1,21 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/platform/Log.h"
 
 namespace engine {
-namespace {
-
-std::uint64_t NextClipId() {
-  static std::atomic<std::uint64_t> next{1};
-  return next++;
-}
-
-}  // namespace
-
 std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int sampleRate) {
   if (sampleRate < 1) {
     Log::Warning("audio clip '" + name + "': sample rate " + std::to_string(sampleRate) + " is not positive");
@@ -36,6 +26,6 @@ std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, std::vector
 }
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate), id_(NextClipId()) {}
+    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
 
 }  // namespace engine

@@ -24,8 +24,6 @@ class AudioClip final {
   int SampleCount() const { return static_cast<int>(samples_.size()); }
   /// Length at pitch 1, in seconds.
   double LengthSeconds() const { return static_cast<double>(samples_.size()) / sampleRate_; }
-  /// A process-unique number, so backends can key their buffers by clip.
-  std::uint64_t Id() const { return id_; }
 
   /// Use Create; public for make_shared.
   AudioClip(std::string name, std::vector<float> samples, int sampleRate);
@@ -34,7 +32,6 @@ class AudioClip final {
   std::string name_;
   std::vector<float> samples_;
   int sampleRate_;
-  std::uint64_t id_;
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ int Depth(const Transform* t) {
 }
 
 std::size_t SiblingIndex(const Transform& t, const Scene& scene) {
-  const std::vector<Transform*>& siblings = t.Parent() ? t.Parent()->Children() : scene.RootTransforms();
+  const std::vector<Transform*>& siblings = t.Parent() ? t.Parent()->Children() : scene.Objects().RootTransforms();
   return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &t) - siblings.begin());
 }
 

@@ -35,11 +35,11 @@ RoutineId Component::StartRoutine(Routine routine) {
     Log::Warning("a routine cannot start on a component that is not active and enabled");
     return {};
   }
-  return scene().Routines().Start(this, std::move(routine));
+  return scene().Scheduler().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { scene().Routines().Stop(id); }
-void Component::StopAllRoutines() { scene().Routines().StopAll(this); }
+void Component::StopRoutine(RoutineId id) { scene().Scheduler().Routines().Stop(id); }
+void Component::StopAllRoutines() { scene().Scheduler().Routines().StopAll(this); }
 
 void Component::BindMessage(std::string name, std::function<void()> operation) {
   for (auto& [bound, op] : messages_) {
@@ -70,11 +70,11 @@ void Component::Invoke(std::string name, float seconds) {
 }
 
 void Component::CallAfter(float seconds, std::function<void()> call, std::string name) {
-  scene().Delayed().Schedule(this, LifeToken(), Time().Time() + seconds, std::move(name), std::move(call));
+  scene().Scheduler().Delayed().Schedule(this, LifeToken(), Time().Time() + seconds, std::move(name), std::move(call));
 }
 
-void Component::CancelInvoke(std::string_view name) { scene().Delayed().Cancel(this, name); }
-bool Component::IsInvoking(std::string_view name) const { return scene().Delayed().IsPending(this, name); }
+void Component::CancelInvoke(std::string_view name) { scene().Scheduler().Delayed().Cancel(this, name); }
+bool Component::IsInvoking(std::string_view name) const { return scene().Scheduler().Delayed().IsPending(this, name); }
 
 void Component::Destroy(GameObject* object) const { scene().Destroy(object); }
 void Component::Destroy(Component* component) const { scene().Destroy(component); }

@@ -103,7 +103,7 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
-  friend class Scene;
+  friend class ObjectStore;
   friend class GameObject;
   friend class FrameDriver;
   friend class ComponentEvents;

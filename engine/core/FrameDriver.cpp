@@ -14,7 +14,7 @@ void FrameDriver::ForEachStarted(Scene& scene, FrameHook which, Hook hook) {
   // Only the components with work in this hook. Components added during the walk join the next
   // one (they have not started, so the walk would skip them anyway); removals only happen at the
   // end of the frame, so the entries stay valid.
-  const std::vector<Component*>& components = scene.ComponentsWithHook(which);
+  const std::vector<Component*>& components = scene.Objects().ComponentsWithHook(which);
   for (std::size_t i = 0, n = components.size(); i < n; ++i) {
     Component* c = components[i];
     if (c->started_ && c->live_) hook(*c);
@@ -23,7 +23,7 @@ void FrameDriver::ForEachStarted(Scene& scene, FrameHook which, Hook hook) {
 
 void FrameDriver::StartNewComponents(Scene& scene) {
   // Components a Start adds are appended and start in this same walk.
-  const std::vector<Component*>& components = scene.ComponentsToStart();
+  const std::vector<Component*>& components = scene.Objects().ComponentsToStart();
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i];
     if (c->live_ && !c->started_) {
@@ -35,7 +35,7 @@ void FrameDriver::StartNewComponents(Scene& scene) {
 
 void FrameDriver::RunSystems(FrameStage stage, Scene& scene) {
   // Systems made during the walk (first use inside a hook) join from the next frame's walk.
-  const std::vector<SceneSystem*>& systems = scene.SystemsIn(stage);
+  const std::vector<SceneSystem*>& systems = scene.Registry().SystemsIn(stage);
   for (std::size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->RunStage(stage, runtime_.clock);
 }
 
@@ -53,8 +53,7 @@ void FrameDriver::RunStage(FrameStage stage, Scene& scene) {
       break;
     case FrameStage::Update: ForEachStarted(scene, FrameHook::Update, [](Component& c) { c.Update(); }); break;
     case FrameStage::Routines:
-      scene.Routines().Step();
-      scene.Delayed().RunDue(clock.Time());
+      scene.Scheduler().Step();
       break;
     case FrameStage::LateUpdate:
       ForEachStarted(scene, FrameHook::LateUpdate, [](Component& c) { c.LateUpdate(); });
@@ -110,7 +109,7 @@ void FrameDriver::SetAppPaused(bool paused) {
   const Runtime::CurrentScope current = runtime_.MakeCurrent();
   Scene& scene = runtime_.ActiveScene();
   if (paused) runtime_.input.Clear();
-  const std::vector<Component*>& components = scene.ComponentsInOrder();
+  const std::vector<Component*>& components = scene.Objects().ComponentsInOrder();
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (components[i]->live_) components[i]->OnApplicationPause(paused);
   }

@@ -26,15 +26,16 @@ bool GameObject::IsBeingDestroyed() const {
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  scene_->RefreshSubtree(*this);
+  scene_->Objects().RefreshSubtree(*this);
 }
 
 void GameObject::AddComponentImpl(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
-  scene_->RegisterComponent(c);
-  if (!scene_->IsBuilding() && ActiveInHierarchy() && !IsBeingDestroyed()) {
+  ObjectStore& store = scene_->Objects();
+  store.RegisterComponent(c);
+  if (!store.IsBuilding() && ActiveInHierarchy() && !IsBeingDestroyed()) {
     c.awoken_ = true;
     c.Awake();
     c.RefreshLive();

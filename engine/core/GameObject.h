@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 /// A named node of the scene: a transform, children (through the transform) and components.
-/// Made by `Scene::CreateObject` or a template; owned by its scene; deleted at the end of the
+/// Made by `ObjectStore::CreateObject` (also `Scene::CreateObject`) or a template; owned by its scene; deleted at the end of the
 /// frame `Destroy` was called in, or at a scene reload unless it survives reloads.
 class GameObject final : public Object {
  public:
@@ -63,7 +63,7 @@ class GameObject final : public Object {
   bool SurvivesReload() const;
 
  private:
-  friend class Scene;
+  friend class ObjectStore;
   friend class Transform;
   void AddComponentImpl(std::unique_ptr<Component> component);
 

@@ -31,13 +31,13 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
   pending_.reset();
   std::unique_ptr<Scene> old = std::move(active_);
   if (old) {
-    old->FlushDestroyed();
-    old->DestroyAllButSurvivors();
+    old->Objects().FlushDestroyed();
+    old->Objects().DestroyAllButSurvivors();
   }
   active_ = std::make_unique<Scene>(runtime_, buildIndex, it->second.name);
   try {
     active_->Build([&] {
-      if (old) AdoptSurvivorsOf(*old);
+      if (old) active_->AdoptSurvivorsOf(*old);
       it->second.factory(*active_);
     });
   } catch (const std::exception& error) {
@@ -45,7 +45,7 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     Log::Error("scene \"" + it->second.name + "\" failed to build: " + error.what());
     std::unique_ptr<Scene> failed = std::move(active_);
     active_ = std::make_unique<Scene>(runtime_, buildIndex, it->second.name);
-    active_->Build([&] { AdoptSurvivorsOf(*failed); });
+    active_->Build([&] { active_->AdoptSurvivorsOf(*failed); });
     failed.reset();
     return false;
   }
@@ -55,17 +55,13 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
   return true;
 }
 
-void SceneManager::AdoptSurvivorsOf(Scene& from) {
-  for (GameObject* survivor : from.SurvivingRoots()) active_->AdoptSurvivor(from, *survivor);
-}
-
 Scene& SceneManager::Active() {
   if (!active_) active_ = std::make_unique<Scene>(runtime_, -1, "Empty");
   return *active_;
 }
 
 void SceneManager::FinishFrame() {
-  if (active_) active_->FlushDestroyed();
+  if (active_) active_->Objects().FlushDestroyed();
   if (pending_) LoadSceneNow(*pending_);
 }
 

@@ -51,8 +51,6 @@ class SceneManager {
     std::string name;
     SceneFactory factory;
   };
-  void AdoptSurvivorsOf(Scene& from);
-
   Runtime& runtime_;
   std::map<int, Entry> scenes_;
   std::unique_ptr<Scene> active_;

@@ -122,18 +122,18 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   const Vec3 worldPosition = Position();
   const Quat worldRotation = Rotation();
   const Vec3 worldScale = LossyScale();
-  Scene& scene = owner_.scene();
-  scene.DetachFromParent(*this);
+  ObjectStore& store = owner_.scene().Objects();
+  store.DetachFromParent(*this);
   parent_ = newParent;
   world_.valid = false;  // the parent it was computed from may be gone, its address reused
-  scene.AttachToParent(*this);
+  store.AttachToParent(*this);
   if (keepWorldPose) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1.0f);
     for (int i = 0; i < 3; ++i) localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
   }
-  scene.RefreshSubtree(owner_);
+  store.RefreshSubtree(owner_);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -142,13 +142,13 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const std::vector<Transform*>& siblings = parent_ ? parent_->children_ : owner_.scene().RootTransforms();
+  const std::vector<Transform*>& siblings = owner_.scene().Objects().SiblingsOf(*this);
   auto it = std::find(siblings.begin(), siblings.end(), this);
   return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-  std::vector<Transform*>& siblings = parent_ ? parent_->children_ : owner_.scene().RootTransforms();
+  std::vector<Transform*>& siblings = owner_.scene().Objects().SiblingsOf(*this);
   auto it = std::find(siblings.begin(), siblings.end(), this);
   if (it == siblings.end()) return;
   siblings.erase(it);

@@ -83,7 +83,7 @@ class Transform final : public Object {
   Transform& Root();
 
  private:
-  friend class Scene;
+  friend class ObjectStore;
 
   // The world pose as last computed, and what it was computed from.
   struct WorldCache {

@@ -65,7 +65,7 @@ PhysicsRegistry::~PhysicsRegistry() {
 void PhysicsRegistry::AdoptOrphans(Scene& scene) {
   // Objects that survived a reload keep their components live: they move over to this world
   // (their old one may still exist while the new scene is built).
-  const std::vector<Component*>& components = scene.ComponentsInOrder();
+  const std::vector<Component*>& components = scene.Objects().ComponentsInOrder();
   for (std::size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i];
     if (!c->IsActiveAndEnabled()) continue;

@@ -1,13 +1,13 @@
 #include "engine/platform/GameEvents.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/platform/RuntimeParts.h"
 
 namespace engine::GameEvents {
 
-ListenerId AddListener(Listener listener) { return Runtime::Current().events.AddListener(std::move(listener)); }
-void RemoveListener(ListenerId id) { Runtime::Current().events.RemoveListener(id); }
+ListenerId AddListener(Listener listener) { return RuntimeParts::Current().events.AddListener(std::move(listener)); }
+void RemoveListener(ListenerId id) { RuntimeParts::Current().events.RemoveListener(id); }
 void Emit(std::string_view name, std::initializer_list<Field> fields) {
-  EventBus& bus = Runtime::Current().events;
+  EventBus& bus = RuntimeParts::Current().events;
   if (!bus.Wants(name)) return;
   Fields object = Fields::object();
   for (const Field& field : fields) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/core/Runtime.h"
+#include "engine/platform/RuntimeParts.h"
 
 namespace engine {
 namespace {
@@ -26,9 +26,9 @@ void WriteToStderr(LogLevel level, std::string_view message) {
 }
 
 void Emit(LogLevel level, std::string_view message) {
-  if (Runtime::HasCurrent()) {
+  if (RuntimeParts::HasCurrent()) {
     // A copy, so a sink that replaces itself while running stays alive until it returns.
-    if (const Log::Sink sink = Runtime::Current().logSink) {
+    if (const Log::Sink sink = RuntimeParts::Current().logSink) {
       sink(level, message);
       return;
     }
@@ -44,9 +44,9 @@ void Info(std::string_view message) { Emit(LogLevel::Info, message); }
 void Warning(std::string_view message) { Emit(LogLevel::Warning, message); }
 void Error(std::string_view message) { Emit(LogLevel::Error, message); }
 
-void SetSink(Sink sink) { Runtime::Current().logSink = std::move(sink); }
+void SetSink(Sink sink) { RuntimeParts::Current().logSink = std::move(sink); }
 
-void ResetSink() { Runtime::Current().logSink = nullptr; }
+void ResetSink() { RuntimeParts::Current().logSink = nullptr; }
 
 }  // namespace Log
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/platform/Preferences.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/platform/RuntimeParts.h"
 
 namespace engine::Preferences {
 
-PreferenceStore& Store() { return Runtime::Current().Preferences(); }
-void Use(PreferenceStore* store) { Runtime::Current().UsePreferences(store); }
+PreferenceStore& Store() { return RuntimeParts::Current().Preferences(); }
+void Use(PreferenceStore* store) { RuntimeParts::Current().UsePreferences(store); }
 
 }  // namespace engine::Preferences

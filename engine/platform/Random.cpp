@@ -1,11 +1,11 @@
 #include "engine/platform/Random.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/platform/RuntimeParts.h"
 
 namespace engine::Random {
 
 namespace {
-RandomGenerator& Current() { return Runtime::Current().random; }
+RandomGenerator& Current() { return RuntimeParts::Current().random; }
 }  // namespace
 
 void Seed(std::uint64_t seed) { Current().Seed(seed); }

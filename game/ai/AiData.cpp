@@ -14,7 +14,7 @@ constexpr int kLevelCount = 3;
 void AiData::Awake() {
   Singleton::Awake();
   // A second roster is on its way out and must leave its chasers alone.
-  if (scene().FindService(typeid(AiData)) != this) return;
+  if (scene().Registry().FindService(typeid(AiData)) != this) return;
   aiBrains.clear();
   // Only the group of the level being played may wake; the rest stay asleep for the attempt.
   for (engine::Transform* group : transform().Children()) group->gameObject().SetActive(false);

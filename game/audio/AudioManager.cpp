@@ -18,15 +18,15 @@ void Report(const std::string& name, const char* op) {
 }  // namespace
 
 AudioManager* AudioManager::Instance() {
-  return static_cast<AudioManager*>(engine::Runtime::Current().ActiveScene().FindService(typeid(AudioManager)));
+  return static_cast<AudioManager*>(engine::Runtime::Current().ActiveScene().Registry().FindService(typeid(AudioManager)));
 }
 
 void AudioManager::Awake() {
-  if (Component* live = scene().FindService(typeid(AudioManager)); live && live != this) {
+  if (Component* live = scene().Registry().FindService(typeid(AudioManager)); live && live != this) {
     Destroy(&gameObject());
     return;
   }
-  scene().SetService(typeid(AudioManager), this);
+  scene().Registry().SetService(typeid(AudioManager), this);
   for (Sound& sound : sounds) {
     auto* source = gameObject().AddComponent<engine::AudioSource>();
     source->clip = sound.clip;

@@ -13,7 +13,7 @@ constexpr const char* kActionCameraName = "ActionCamera";
 void CameraEvents::Awake() {
   Singleton<CameraEvents>::Awake();
   // A second service is on its way out; it must not hear the cameras or touch the action camera.
-  if (scene().FindService(typeid(CameraEvents)) != this) return;
+  if (scene().Registry().FindService(typeid(CameraEvents)) != this) return;
 
   if (ActionCamera) {
     Noise = ActionCamera->NoiseStage();

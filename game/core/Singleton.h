@@ -38,7 +38,7 @@ class Singleton : public engine::Component {
     if (T* live = In(scene)) return live;
     engine::GameObject* object = scene.CreateObject(TypeNameOf<T>());
     T* made = object->AddComponent<T>();
-    scene.SetService(typeid(T), made);
+    scene.Registry().SetService(typeid(T), made);
     return made;
   }
   /// The registered service of the current scene, or null; never makes one.
@@ -50,11 +50,11 @@ class Singleton : public engine::Component {
       Destroy(&gameObject());
       return;
     }
-    scene().SetService(typeid(T), static_cast<T*>(this));
+    scene().Registry().SetService(typeid(T), static_cast<T*>(this));
   }
 
  private:
-  static T* In(const engine::Scene& scene) { return static_cast<T*>(scene.FindService(typeid(T))); }
+  static T* In(const engine::Scene& scene) { return static_cast<T*>(scene.Registry().FindService(typeid(T))); }
 };
 
 }  // namespace VarnelUtility

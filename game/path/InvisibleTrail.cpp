@@ -28,7 +28,7 @@ void InvisibleTrail::AddPoint(engine::Vec3 newPoint) {
   if (myLine) myLine->AddPosition(newPoint);
   lastPosition = newPoint;
   ++currentCount;
-  scene().Routines().Start(&dropsOwner, TruncateRoutine());
+  scene().Scheduler().Routines().Start(&dropsOwner, TruncateRoutine());
 }
 
 engine::Routine InvisibleTrail::TruncateRoutine() {
@@ -51,7 +51,7 @@ void InvisibleTrail::Disable() {
 
 void InvisibleTrail::OnDestroy() { StopPendingDrops(); }
 
-void InvisibleTrail::StopPendingDrops() { scene().Routines().StopAll(&dropsOwner); }
+void InvisibleTrail::StopPendingDrops() { scene().Scheduler().Routines().StopAll(&dropsOwner); }
 
 std::vector<engine::Vec3> InvisibleTrail::GetPositionsArray() const {
   return myLine ? myLine->GetPositions() : std::vector<engine::Vec3>{};

@@ -269,7 +269,7 @@ TEST_F(LifecycleTest, LayersAndTagsAreLookedUpByName) {
   EXPECT_EQ(scene().LayerMask({"PlayerChar", "AiChar", "Missing"}), (1u << 8) | (1u << 9));
   GameObject* pelvis = scene().CreateObject("pelvis");
   pelvis->tag = "PlayerPelvis";
-  EXPECT_EQ(scene().FindWithTag("PlayerPelvis"), pelvis);
+  EXPECT_EQ(scene().Objects().FindWithTag("PlayerPelvis"), pelvis);
   EXPECT_TRUE(pelvis->CompareTag("PlayerPelvis"));
 }
 

@@ -41,7 +41,7 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceThenOneStepPerFrame) {
   EXPECT_EQ(steps, 2);
   StepFrames(5);
   EXPECT_EQ(steps, 4);
-  EXPECT_EQ(scene().Routines().CountFor(host), 0u);
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(host), 0u);
 }
 
 struct ScaleCase {
@@ -125,7 +125,7 @@ TEST_F(RoutineTest, DisablingDeactivatingOrDestroyingStopsEveryRoutine) {
     }
     StepFrames(3);
     EXPECT_EQ(ran, how == How::Destroy ? 6 : 4) << "a destroyed object still runs the frame it was destroyed in";
-    EXPECT_EQ(scene().Routines().CountFor(h), 0u);
+    EXPECT_EQ(scene().Scheduler().Routines().CountFor(h), 0u);
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(RoutineTest, ARoutineMayStopItselfAndOthers) {
   host->StartRoutine(stopper());
   StepFrames(5);
   EXPECT_EQ(after, 1);
-  EXPECT_EQ(scene().Routines().CountFor(host), 0u);
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(host), 0u);
   EXPECT_EQ(steps, 2) << "the victim ran its first step and one frame";
 }
 

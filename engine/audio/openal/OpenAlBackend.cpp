@@ -128,7 +128,7 @@ OpenAlBackend::~OpenAlBackend() {
     alSourcei(voice.source, AL_BUFFER, 0);
     alDeleteSources(1, &voice.source);
   }
-  for (auto& [id, buffer] : buffers_) alDeleteBuffers(1, &buffer.buffer);
+  for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context_);
   alcCloseDevice(device_);
@@ -162,8 +162,8 @@ bool OpenAlBackend::SourceStopped(const Voice& voice) const {
 }
 
 unsigned OpenAlBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
-  auto found = buffers_.find(clip->Id());
-  if (found != buffers_.end()) return found->second.buffer;
+  auto found = buffers_.find(clip);
+  if (found != buffers_.end()) return found->second;
   // 16-bit mono plays on every device; float buffers need an extension.
   std::vector<ALshort> pcm(clip->Samples().size());
   std::transform(clip->Samples().begin(), clip->Samples().end(), pcm.begin(),
@@ -178,7 +178,7 @@ unsigned OpenAlBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip) 
     alDeleteBuffers(1, &buffer);
     return 0;
   }
-  buffers_[clip->Id()] = Buffer{clip, buffer};
+  buffers_.emplace(clip, buffer);
   return buffer;
 }
 
@@ -325,16 +325,16 @@ void OpenAlBackend::Update(float /*realDeltaSeconds*/) {
 
 void OpenAlBackend::CollectUnusedBuffers() {
   for (auto it = buffers_.begin(); it != buffers_.end();) {
-    if (!it->second.clip.expired()) {
+    if (!it->first.expired()) {
       ++it;
       continue;
     }
     for (Voice& voice : voices_) {
       ALint attached = 0;
       alGetSourcei(voice.source, AL_BUFFER, &attached);
-      if (static_cast<unsigned>(attached) == it->second.buffer) Halt(voice);
+      if (static_cast<unsigned>(attached) == it->second) Halt(voice);
     }
-    alDeleteBuffers(1, &it->second.buffer);
+    alDeleteBuffers(1, &it->second);
     it = buffers_.erase(it);
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -58,10 +58,6 @@ class OpenAlBackend final : public AudioBackend {
     bool held = false;      // paused on our side (pause flag or pitch 0)
     std::shared_ptr<const AudioClip> clip;
   };
-  struct Buffer {
-    std::weak_ptr<const AudioClip> clip;
-    unsigned buffer = 0;
-  };
 
   OpenAlBackend(ALCdevice* device, ALCcontext* context, void* renderSamples, int channels, int voiceCount);
   void MakeCurrent() const;
@@ -81,7 +77,9 @@ class OpenAlBackend final : public AudioBackend {
   void* renderSamples_;  // the loopback device's render function; null for a real device
   int channels_;         // of the loopback output (mono, or stereo averaged down)
   std::vector<Voice> voices_;
-  std::unordered_map<std::uint64_t, Buffer> buffers_;
+  // The device buffer of each clip, keyed by the clip's ownership (not its address, which a later
+  // clip may reuse once this one is gone; an entry's weak reference keeps its key unique).
+  std::map<std::weak_ptr<const AudioClip>, unsigned, std::owner_less<>> buffers_;
   bool warnedFull_ = false;
 };
 

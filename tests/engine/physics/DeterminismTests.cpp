@@ -21,7 +21,7 @@ class Sweeper final : public Component {
 std::uint64_t PoseHash(Scene& scene) {
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](float value) { hash = (hash ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ull; };
-  for (GameObject* object : scene.AllObjects()) {
+  for (GameObject* object : scene.Objects().AllObjects()) {
     const Transform& t = object->transform();
     for (int i = 0; i < 3; ++i) mix(t.localPosition[i]);
     for (int i = 0; i < 4; ++i) mix(t.localRotation[i]);

@@ -18,7 +18,7 @@ class ChaserBrainTest : public testing_support::ChaserFixture {
     StepFrames(1);
   }
   /// Routines running on the pursuit: stop curves and slow-downs.
-  std::size_t PursuitRoutines() { return scene().Routines().CountFor(chaser.follow); }
+  std::size_t PursuitRoutines() { return scene().Scheduler().Routines().CountFor(chaser.follow); }
 
   Chaser chaser;
 };

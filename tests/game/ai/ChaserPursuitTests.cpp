@@ -144,9 +144,9 @@ TEST_F(StopCurveTest, FromSixTenthsTheBrainIsResetTwoFramesAfterTheSpeedFallsToA
 
 TEST_F(StopCurveTest, OnlyTheJumpAndTheTackleHaveStopCurves) {
   for (AiState state : {AiState::Idle, AiState::Chase, static_cast<AiState>(9)}) chaser.follow->StopAction(state);
-  EXPECT_EQ(scene().Routines().CountFor(chaser.follow), 0u);
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(chaser.follow), 0u);
   chaser.follow->StopAction(AiState::Tackle);
-  EXPECT_EQ(scene().Routines().CountFor(chaser.follow), 1u);
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(chaser.follow), 1u);
 }
 
 TEST_F(ChaserPursuitTest, AfterAResetTheChaseResumesAtFourToFourAndAHalfAndFallsToAWalkInFiveSeconds) {
@@ -164,7 +164,7 @@ TEST_F(ChaserPursuitTest, AfterAResetTheChaseResumesAtFourToFourAndAHalfAndFalls
   EXPECT_NEAR(Speed(), 0.6f, 1e-5f);
   StepSeconds(5.0f);
   EXPECT_NEAR(Speed(), 0.6f, 1e-5f);
-  EXPECT_EQ(scene().Routines().CountFor(chaser.follow), 1u) << "the slow-down never ends";
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(chaser.follow), 1u) << "the slow-down never ends";
 }
 
 TEST_F(ChaserPursuitTest, ANewSlowDownTakesOverFromTheOneRunning) {
@@ -173,7 +173,7 @@ TEST_F(ChaserPursuitTest, ANewSlowDownTakesOverFromTheOneRunning) {
   chaser.follow->ResetActions();
   const float later = Speed();
   StepSeconds(2.5f);
-  EXPECT_EQ(scene().Routines().CountFor(chaser.follow), 1u);
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(chaser.follow), 1u);
   EXPECT_NEAR(Speed(), (later + 0.6f) / 2.0f, 0.05f);
 }
 

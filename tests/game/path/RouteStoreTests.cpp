@@ -131,7 +131,7 @@ TEST_F(RouteStoreTest, DisablingTheFadingTrailHidesItAtOnceWhileItsPendingDropsG
   ASSERT_EQ(trail->currentCount, 1);
   scene().Destroy(&trail->gameObject());
   StepFrames(1);
-  EXPECT_EQ(scene().Routines().RunningCount(), 0u) << "no drop is left to wake on a freed trail";
+  EXPECT_EQ(scene().Scheduler().Routines().RunningCount(), 0u) << "no drop is left to wake on a freed trail";
 }
 
 class HighlightTest : public testing_support::SceneFixture {

@@ -86,3 +86,21 @@ TEST_F(LoopbackAudioTest, OneShotsOverlapAndEndOnTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoopbackAudioTest, AClipMadeAfterAnotherEndedSoundsAsItselfEvenWhereTheOldOneLived) {
+  // Clips of one size, made and let go in turn, tend to land where the last one lived: each must
+  // still get a buffer of its own samples, never the one the device kept for the ended clip.
+  AudioSource* source = Source(nullptr);
+  for (float amplitude : {0.8f, 0.1f, 0.8f, 0.1f}) {
+    source->PlayOneShot(Tone("Whistle", 0.3f, 440.0f, amplitude));  // the source holds the only reference
+    StepFrames(1);
+    const float rms = Rms(Render(0.1f));
+    EXPECT_NEAR(rms, amplitude / std::sqrt(2.0f), 0.05f) << "amplitude " << amplitude;
+    Render(0.3f);  // the one-shot ends, and with it the clip
+    StepFrames(1);
+  }
+}
+
+}  // namespace
