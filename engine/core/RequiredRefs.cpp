@@ -46,7 +46,7 @@ std::vector<std::string> EmptyRequiredRefs(const Component& component) {
 }
 
 Result<> CheckRequiredRefs(const Scene& scene) {
-  for (const GameObject* object : scene.AllObjects(true)) {
+  for (const GameObject* object : scene.Objects().AllObjects(true)) {
     for (const auto& component : object->Components()) {
       const std::vector<std::string> empty = EmptyRequiredRefs(*component);
       if (empty.empty()) continue;

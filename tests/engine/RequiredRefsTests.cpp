@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                    GameObject* gone = s.CreateObject("Gone");
                    h.target = &gone->transform();
                    s.Destroy(gone);
-                   s.FlushDestroyed();
+                   s.Objects().FlushDestroyed();
                  },
                  "object \"Group/Hook\": Hooked.target is required but empty"},
         HookCase{"RecipeWithoutABuild", [](Scene&, Hooked& h) { h.recipe = {}; },
