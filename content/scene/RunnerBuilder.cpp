@@ -142,6 +142,7 @@ RunnerObjects BuildRunner(engine::Scene& scene, const Tuning& runner) {
   rig.model->AddComponent<engine::Animator>()->controller = MakeRunnerController();
   rig.model->AddComponent<PlayerAnimationEvents>()->BallFollowParent = rig.rightHand;
   rig.bones.pelvis->gameObject().tag = "PlayerPelvis";
+  built.pelvis = rig.bones.pelvis;
   engine::GameObject* ball = scene.CreateObject("Ball", rig.rightHand);
   ball->layer = layer;
   auto* ballRenderer = ball->AddComponent<engine::MeshRenderer>();

@@ -13,6 +13,7 @@ namespace content {
 struct RunnerObjects {
   engine::GameObject* root = nullptr;   // "Runner": the top object
   engine::Transform* mover = nullptr;   // what the path motion carries and the cameras follow (the top object's)
+  engine::Transform* pelvis = nullptr;  // the figure's pelvis, the ragdoll's root once he is caught
   PlayerForward* forward = nullptr;
   PlayerAnimator* animator = nullptr;
   TrailInput* swipes = nullptr;         // the swipe input, off until the Action phase
