@@ -76,7 +76,7 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
                                      field.farTouchdown->transform().Position());
   BuildBallScaler(scene, tuning.Child("finalHit"), *runner.root);
   CameraRig cameras =
-      BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, *boss.cameraTarget, FarZoneCentreZ(level));
+      BuildCameraRig(scene, tuning.Child("cameras"), *runner.mover, runner.pelvis->transform(), *boss.cameraTarget, FarZoneCentreZ(level));
   boss.boss->bossCamera = cameras.boss;
   ShakeCameraWithRunner(runner, *cameras.action, tuning.Child("runner"));
   // The chase: its framing takes the action camera with its shake, and the chasers stand on the turf.

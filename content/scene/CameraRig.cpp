@@ -44,7 +44,7 @@ engine::VirtualCamera* MakeVirtualCamera(engine::Scene& scene, const Tuning& tun
 }  // namespace
 
 CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Transform& runner,
-                         engine::Transform& bossPelvis, float touchdownZ) {
+                         engine::Transform& runnerPelvis, engine::Transform& bossPelvis, float touchdownZ) {
   engine::GameObject* main = scene.CreateObject("Main Camera");
   main->tag = "MainCamera";
   auto* lens = main->AddComponent<engine::Camera>();
@@ -67,7 +67,7 @@ CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Tr
     rig.path->FollowStage()->followMax.z = touchdownZ - pathTuning.Float("followBeforeTouchdown", -100.0f, 100.0f);
   }
   rig.action = MakeVirtualCamera(scene, cameras.Child("action"), "ActionCamera", &runner, &runner);
-  rig.event = MakeVirtualCamera(scene, cameras.Child("event"), "EventCamera", &runner, &runner);
+  rig.event = MakeVirtualCamera(scene, cameras.Child("event"), "EventCamera", &runnerPelvis, &runnerPelvis);
   rig.win = MakeVirtualCamera(scene, cameras.Child("win"), "WinCamera", &runner, &runner);
   rig.shot = MakeVirtualCamera(scene, cameras.Child("shot"), "ShootCamera", &runner, &runner);
   rig.postLevel = MakeVirtualCamera(scene, cameras.Child("postLevel"), "PostLevelCamera", &bossPelvis, &bossPelvis);

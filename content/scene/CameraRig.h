@@ -18,12 +18,14 @@ struct CameraRig {
 };
 
 /// Builds the main camera ("MainCamera") and the virtual cameras around `runner`, framed for a
-/// portrait phone from the "cameras" tuning. `bossPelvis` (the boss's ragdoll root) is what the
+/// portrait phone from the "cameras" tuning. The event camera ("EventCamera", live after a
+/// catch) follows and looks at `runnerPelvis` instead, so the thrown body stays in the picture
+/// as it falls, while the runner's root stays where the catch left it. `bossPelvis` (the boss's ragdoll root) is what the
 /// boss's own camera ("BossCamera") and the post-level camera follow and look at, so they keep
 /// him in view as he flies and slides over the tiles. `touchdownZ` is the middle of this level's
 /// far zone: the path camera follows the finger no further than "path.followBeforeTouchdown"
 /// short of it, so a finger held at the top of the screen does not carry the view past the field.
 CameraRig BuildCameraRig(engine::Scene& scene, const Tuning& cameras, engine::Transform& runner,
-                         engine::Transform& bossPelvis, float touchdownZ);
+                         engine::Transform& runnerPelvis, engine::Transform& bossPelvis, float touchdownZ);
 
 }  // namespace content

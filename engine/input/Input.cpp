@@ -15,6 +15,12 @@ void Input::UnsubscribeFingerDown(SubscriptionId id) {
 }
 
 void Input::BeginFrame(std::vector<Touch> touches, MouseState mouse) {
+  // A claim holds through the frame its finger lifts in, and ends once the finger is gone or
+  // comes down again as a new touch.
+  std::erase_if(claimed_, [&](int id) {
+    return std::none_of(touches.begin(), touches.end(),
+                        [id](const Touch& t) { return t.fingerId == id && t.phase != TouchPhase::Began; });
+  });
   touches_ = std::move(touches);
   previousHeld_ = mouse_.buttonHeld;
   mouse_ = mouse;
@@ -37,7 +43,14 @@ void Input::DispatchFingerDown() {
   }
 }
 
+void Input::ClaimFinger(int fingerId) {
+  if (!IsClaimed(fingerId)) claimed_.push_back(fingerId);
+}
+
+bool Input::IsClaimed(int fingerId) const { return std::find(claimed_.begin(), claimed_.end(), fingerId) != claimed_.end(); }
+
 void Input::Clear() {
+  claimed_.clear();
   touches_.clear();
   mouse_ = {};
   previousHeld_ = false;

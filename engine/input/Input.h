@@ -35,6 +35,12 @@ class Input {
   void UnsubscribeFingerDown(SubscriptionId id);
   std::size_t FingerDownSubscriberCount() const { return subscribers_.size(); }
 
+  /// Marks finger `fingerId` as spent by whoever answered its touching down (an overlay a tap
+  /// dismisses), until the finger lifts: readers of gestures may then leave a bare tap of it alone.
+  void ClaimFinger(int fingerId);
+  /// Whether finger `fingerId` is claimed; its records stay readable either way.
+  bool IsClaimed(int fingerId) const;
+
   /// Driver side: replaces this frame's records.
   void BeginFrame(std::vector<Touch> touches, MouseState mouse);
   /// Driver side: tells the subscribers about every record of this frame in the began phase.
@@ -52,6 +58,7 @@ class Input {
   bool previousHeld_ = false;
   std::vector<Subscriber> subscribers_;
   SubscriptionId nextId_ = 1;
+  std::vector<int> claimed_;
 };
 
 }  // namespace engine

@@ -13,7 +13,9 @@ void DisableOnTouch::OnDisable() {
   subscription_ = 0;
 }
 
-void DisableOnTouch::DisableObject(const engine::Touch& /*finger*/) {
+void DisableOnTouch::DisableObject(const engine::Touch& finger) {
+  // The touch that hides the overlay is spent on it: the route input does not take it for a stroke.
+  GetInput().ClaimFinger(finger.fingerId);
   Time().SetTimeScale(1.0f);
   gameObject().SetActive(false);
   if (!reportAs.empty()) engine::GameEvents::Emit("Tutorial", {{"name", reportAs}, {"shown", false}});

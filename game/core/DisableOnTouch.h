@@ -11,7 +11,8 @@ class DisableOnTouch final : public engine::Component {
   /// The overlay's name in the "Tutorial" event ("Path", "Action"); empty reports nothing.
   std::string reportAs;
 
-  /// Any finger started touching: time scale 1, and this overlay goes inactive.
+  /// Any finger started touching: time scale 1, this overlay goes inactive, and the finger is
+  /// claimed until it lifts.
   void DisableObject(const engine::Touch& finger);
 
  protected:

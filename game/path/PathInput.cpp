@@ -53,6 +53,9 @@ void PathInput::CheckEndOfInput() {
   // rejecting it would also swing the path camera back to the field's start, away from the runner
   // the player is about to draw on from. So it is ignored.
   if (validity->PathReachedTouchDown && recorded == 0) return;
+  // A tap that hid a tutorial was meant for the tutorial: no route, no error message. A finger
+  // that hid it and went on drawing is a stroke like any other.
+  if (recorded == 0 && GetInput().IsClaimed(PlayerTouch.fingerId)) return;
   bool accepted = false;
   if (validity->PathReachedTouchDown && moveOnPath) {
     const engine::Vec3 start = moveOnPath->ObjectToMove ? moveOnPath->ObjectToMove->Position() : engine::Vec3(0.0f);

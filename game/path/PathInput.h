@@ -12,7 +12,8 @@ class MoveOnPath;
 /// frame casts a ray through the finger from the main camera; a hit records a point just above
 /// the ground, moves the path camera's goal and lights the highlights. The stroke ends when the
 /// finger lifts or the trail is full: accepted if the finger ever reached the touchdown zone,
-/// else rejected with the error message. Once it has, a bare tap is ignored.
+/// else rejected with the error message. Once it has, a bare tap is ignored, and so is a bare tap
+/// that hid a tutorial (its finger claimed).
 class PathInput final : public engine::Component {
  public:
   static constexpr float kPointLift = 0.1f;  // world units above the hit point

@@ -53,6 +53,38 @@ TEST_F(InputTest, FingerDownArrivesWhileTheGameIsFrozen) {
   EXPECT_EQ(downs, 1);
 }
 
+// A finger claimed at its touching down stays claimed through the frame it lifts in, and a new
+// touch of the same finger (the next tap) starts unclaimed; other fingers are never claimed.
+TEST_F(InputTest, AClaimedFingerStaysClaimedUntilItLifts) {
+  Input& input = runtime.input;
+  const Input::SubscriptionId claimer = input.SubscribeFingerDown([&](const Touch& t) {
+    if (t.fingerId == 0) input.ClaimFinger(0);
+  });
+  std::vector<bool> claimed;
+  const auto frame = [&](std::vector<Touch> touches) {
+    Frame(std::move(touches));
+    claimed.push_back(input.IsClaimed(0));
+  };
+  frame({{0, TouchPhase::Began, {10, 20}}, {1, TouchPhase::Began, {50, 20}}});
+  EXPECT_FALSE(input.IsClaimed(1));
+  frame({{0, TouchPhase::Moved, {12, 30}}});
+  frame({{0, TouchPhase::Ended, {12, 30}}});
+  frame({});
+  EXPECT_EQ(claimed, (std::vector<bool>{true, true, true, false}));
+  input.UnsubscribeFingerDown(claimer);
+
+  // Claimed, lifted and at once down again as a new touch: the new one is its own.
+  Input::SubscriptionId once = 0;
+  once = input.SubscribeFingerDown([&](const Touch&) {
+    input.ClaimFinger(0);
+    input.UnsubscribeFingerDown(once);
+  });
+  frame({{0, TouchPhase::Began, {10, 20}}});
+  frame({{0, TouchPhase::Ended, {10, 20}}});
+  frame({{0, TouchPhase::Began, {10, 20}}});
+  EXPECT_FALSE(input.IsClaimed(0));
+}
+
 TEST_F(InputTest, MouseButtonEdgesFollowTheHeldState) {
   Frame({}, {true, {5, 6}});
   EXPECT_TRUE(runtime.input.GetMouseButtonDown(0));

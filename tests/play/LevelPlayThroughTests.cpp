@@ -67,13 +67,18 @@ TEST_F(LevelPlayThrough, AFreshStartOpensLevelOneWithThePathTutorialThatTheFirst
   EXPECT_EQ(tutorial[1]["name"], "Path");
 }
 
+// The first tap only hides the tutorial; a bare tap after it and a stroke short of the zone are
+// refused routes.
 TEST_F(LevelPlayThrough, ATapAndAShortStrokeAreRejectedAndNothingElseChanges) {
   const auto events = Play(R"({"steps": [
-      {"wait": 0.3}, {"tap": [195, 300]}, {"wait": 0.5},
+      {"wait": 0.3}, {"tap": [195, 300]}, {"wait": 0.5}, {"tap": [195, 300]}, {"wait": 0.5},
       {"draw": ["runner", [0, 5], [2, 15]], "seconds": 0.5}, {"wait": 5}]})");
   ASSERT_EQ(run.status, 0) << run.err;
   const auto rejected = Named(events, "RouteRejected");
-  ASSERT_EQ(rejected.size(), 2u);
+  ASSERT_EQ(rejected.size(), 2u) << "the tutorial's tap is no route";
+  const auto hidden = Named(events, "Tutorial");
+  ASSERT_EQ(hidden.size(), 2u);
+  EXPECT_GT(rejected[0]["frame"].get<int>(), hidden[1]["frame"].get<int>() + 10) << "the second tap, not the first";
   EXPECT_EQ(rejected[0]["points"], 0);
   EXPECT_GT(rejected[1]["points"].get<int>(), 5);
   EXPECT_TRUE(Named(events, "RouteAccepted").empty());

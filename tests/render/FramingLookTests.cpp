@@ -281,7 +281,8 @@ TEST_P(FramingTest, ShedGearNeverFillsTheLens) {
       // What of it lies on the screen.
       const float w = std::clamp(box.right, 0.0f, 1.0f * width_) - std::clamp(box.left, 0.0f, 1.0f * width_);
       const float h = std::clamp(box.top, 0.0f, 1.0f * height_) - std::clamp(box.bottom, 0.0f, 1.0f * height_);
-      const float share = std::max(w, h) / static_cast<float>(height_);
+      // A piece wholly past one side (seen edge-on near the lens's plane, it spans the rows) is not on screen.
+      const float share = w > 0.0f && h > 0.0f ? std::max(w, h) / static_cast<float>(height_) : 0.0f;
       if (share > largest) largestFrame = f;
       largest = std::max(largest, share);
     }

@@ -51,7 +51,15 @@ TEST_F(LevelOneTest, TheLevelOpensInThePathPhaseWithItsTutorialUntilTheFirstTouc
   EXPECT_EQ(Events("Tutorial").back(), (nlohmann::json{{"name", "Path"}, {"shown", false}}));
 }
 
+// The tap that hides the tutorial is spent on it: no refused route, no message. A bare tap after
+// it and a stroke short of the zone are refused, and the message fades in and out.
 TEST_F(LevelOneTest, ATapAndAShortStrokeAreRejectedWithTheFadingMessage) {
+  engine::UIText* message = UIManager::Instance()->PathErrorMessage.Get();
+  Tap();
+  ASSERT_FALSE(level()->PathTutorial->ActiveSelf());
+  StepSeconds(0.5f);
+  EXPECT_TRUE(Events("RouteRejected").empty()) << "the tutorial's tap";
+  EXPECT_LT(message->color.a, 0.05f) << "no message for the tutorial's tap";
   Tap();
   ASSERT_EQ(Events("RouteRejected").size(), 1u);
   EXPECT_EQ(Events("RouteRejected")[0]["points"], 0);
@@ -62,7 +70,6 @@ TEST_F(LevelOneTest, ATapAndAShortStrokeAreRejectedWithTheFadingMessage) {
   EXPECT_TRUE(Events("RouteAccepted").empty());
   EXPECT_EQ(phases()->currentPhase, PhaseSwitcher::Phase::Path);
 
-  engine::UIText* message = UIManager::Instance()->PathErrorMessage.Get();
   StepSeconds(1.5f);
   EXPECT_GT(message->color.a, 0.95f) << "faded in and holding";
   StepSeconds(3.0f);
