@@ -46,12 +46,10 @@
     args.push('--script', '/script.json');
   }
 
-  // Progress of the two large files, then of the compile and start.
-  const progress = {wasm: [0, 0], data: [0, 0]};
+  // Progress of the download (the game's WebAssembly, nearly all of it), then of the compile.
+  const wasm = [0, 0];
   const showProgress = () => {
-    const loaded = progress.wasm[0] + progress.data[0];
-    const total = progress.wasm[1] + progress.data[1];
-    if (total > 0) fill.style.width = Math.min(100, 90 * loaded / total) + '%';
+    if (wasm[1] > 0) fill.style.width = Math.min(90, 90 * wasm[0] / wasm[1]) + '%';
   };
 
   let storageWarned = false;
@@ -73,15 +71,8 @@
     canvas: document.getElementById('canvas'),
     print: (line) => console.log(line),
     printErr: log,
-    setStatus: (text) => {
-      const match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (match) {
-        progress.data = [Number(match[1]), Number(match[2])];
-        showProgress();
-      }
-    },
     instantiateWasm: (imports, done) => {
-      fetchWithProgress('endzone.wasm', progress.wasm, showProgress)
+      fetchWithProgress('endzone.wasm', wasm, showProgress)
         .then((bytes) => {
           statusLine.textContent = 'Starting';
           return WebAssembly.instantiate(bytes, imports);
