@@ -40,6 +40,22 @@ describe('the page', () => {
     await context.close();
   });
 
+  test('a browser without WebGL 2 gets one sentence instead of a blank canvas', async () => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const {page} = await openPage(context);
+    await page.goto(`${site.origin}/`);
+    await page.locator('#message').waitFor({state: 'visible', timeout: 10000});
+    assert.match(await page.locator('#sentence').textContent(), /needs WebGL 2/);
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game was not even loaded');
+    await context.close();
+  });
+
   test('real touches through the browser draw a route the game accepts, the run starts, and the sound with it', async () => {
     // The executable records the level-1 script's fingers as screen positions, one per frame.
     const recording = `${SCRATCH}/touches.json`;
