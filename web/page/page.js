@@ -141,6 +141,14 @@
   };
   for (const name of ['touchend', 'pointerup', 'keydown']) document.addEventListener(name, resumeAudio, {passive: true});
 
+  // A cancelled touch (a system gesture took it) must not count as a lift, which is what SDL
+  // would make of it: the game hears of it here, before it reaches the canvas, and SDL never does
+  // (it would also try to cancel the uncancellable event, which the browser reports).
+  window.addEventListener('touchcancel', (event) => {
+    event.stopImmediatePropagation();
+    if (window.Module && Module._endzone_cancel_touches) Module._endzone_cancel_touches();
+  }, {capture: true});
+
   // Keep the long-press menu and double-tap zoom off the game.
   document.addEventListener('contextmenu', (event) => event.preventDefault());
   document.addEventListener('touchmove', (event) => event.preventDefault(), {passive: false});
