@@ -113,7 +113,8 @@ describe('the page', () => {
     await record.page.goto(`${site.origin}/?events=1&fixed=1&seed=1&level=1`);
     await firstFrame(record.page);
     await playTouches(context, record.page, [...route, {wait: 1}]);
-    assert.ok(record.events.some((e) => e.event === 'RouteRejected'), 'the tap reached the game');
+    assert.ok(record.events.some((e) => e.event === 'Tutorial' && e.name === 'Path' && e.shown === false),
+      'the tap reached the game');
     assert.equal(record.events.find((e) => e.event === 'RouteAccepted'), undefined);
     assert.deepEqual(record.problems, []);
     await context.close();
