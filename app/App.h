@@ -71,6 +71,9 @@ class App {
   int Finish();
   /// The game's clock in seconds (time scale applied, still while paused); 0 before Start.
   double GameSeconds() const;
+  /// Every finger held now counts as cancelled in the next frame: the platform took the touches
+  /// away (a browser's touchcancel, which SDL reports as a lift).
+  void CancelTouches() { input_.CancelAll(); }
 
  private:
   std::optional<int> ReadInputs();

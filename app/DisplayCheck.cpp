@@ -9,12 +9,12 @@
 namespace app {
 namespace {
 
-bool IsSet(const char* variable) {
+[[maybe_unused]] bool IsSet(const char* variable) {  // unused where there is no display to check
   const char* value = std::getenv(variable);
   return value && *value;
 }
 
-bool HasWaylandSocket() {
+[[maybe_unused]] bool HasWaylandSocket() {
   if (IsSet("WAYLAND_DISPLAY")) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code error;

@@ -34,13 +34,14 @@ endzone_install_list() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# endzone_build DIR [--target T] [cmake args...]: every target unless one is named.
+# endzone_build DIR [--target "T..."] [cmake args...]: every target unless some are named.
 endzone_build() {
   local dir=$1
   shift
   local target=()
   if [ "${1:-}" = --target ]; then
-    target=(--target "$2")
+    # shellcheck disable=SC2206
+    target=(--target $2)  # one or more names, space-separated
     shift 2
   fi
   cmake -S "$ENDZONE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web build, sourced by ./play and ./test after tools/setup.sh:
 #   endzone_web_install_packages   emscripten, Debian's node modules, chromium, the source packages
-#   endzone_web_build DIR          third-party libraries (cached), the game, and DIR/site/
+#   endzone_web_build DIR HOST     third-party libraries (cached), the game, and DIR/site/
 # SDL2 and Bullet are built once from Debian's own source packages into a cache outside the tree,
 # one folder per version and flags, so a second clone or a clean build-web/ reuses them.
 set -euo pipefail
@@ -97,9 +97,12 @@ endzone_web_headers() {
   done
 }
 
-# endzone_web_build DIR: builds the game for the web into DIR, the page into DIR/site/.
+# endzone_web_build DIR HOST: builds the game for the web into DIR, the page into DIR/site/. HOST
+# is a native build folder (configured by endzone_build) whose bake_sounds and bake_font make the
+# sounds and the font atlas compiled into the game.
 endzone_web_build() {
-  local dir=$1
+  local dir=$1 host=$2
+  cmake --build "$host" --parallel "$(nproc)" --target bake_sounds bake_font >&2
   mkdir -p "$ENDZONE_WEB_CACHE/src"
   endzone_web_library sdl2 libsdl2 "$ENDZONE_WEB_SDL2_VERSION" \
     "-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF" ""
@@ -111,6 +114,7 @@ endzone_web_build() {
   endzone_web_headers
   emcmake cmake -S "$ENDZONE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DENDZONE_WEB_SDL2="$sdl2" -DENDZONE_WEB_BULLET="$bullet" \
-    -DENDZONE_WEB_HEADERS="$ENDZONE_WEB_HEADERS" "-DENDZONE_WEB_CFLAGS=$ENDZONE_WEB_CFLAGS" >&2
+    -DENDZONE_WEB_HEADERS="$ENDZONE_WEB_HEADERS" "-DENDZONE_WEB_CFLAGS=$ENDZONE_WEB_CFLAGS" \
+    -DENDZONE_SINGLE_THREADED=ON -DENDZONE_HOST_TOOLS="$host" >&2
   cmake --build "$dir" --parallel "$(nproc)" --target site >&2
 }

@@ -2,7 +2,7 @@
 # (a hash of every file it caches) so a new build's worker replaces the old cache.
 file(GLOB page_files ${SOURCE}/*)
 file(COPY ${page_files} DESTINATION ${SITE})
-set(cached index.html page.js manifest.webmanifest endzone.js endzone.wasm endzone.data icon-192.png icon-512.png)
+set(cached index.html page.js manifest.webmanifest endzone.js endzone.wasm icon-192.png icon-512.png)
 set(hashes "")
 foreach(name IN LISTS cached)
   file(SHA256 ${SITE}/${name} hash)

@@ -20,9 +20,8 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${ENDZONE_WEB_HEADERS})
 set(STB_INCLUDE_DIR ${ENDZONE_WEB_HEADERS}/stb)
 
-# One thread: the game's few helper tasks (engine/core/ParallelTasks.h) run on the calling thread.
+# One thread (ENDZONE_SINGLE_THREADED): helper tasks run on the calling thread.
 add_library(Threads::Threads INTERFACE IMPORTED)
-add_compile_definitions(ENDZONE_SINGLE_THREADED)
 
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 target_include_directories(PkgConfig::BULLET SYSTEM INTERFACE ${ENDZONE_WEB_BULLET}/include/bullet)

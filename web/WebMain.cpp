@@ -42,6 +42,11 @@ void RunOneFrame() {
 // For the page's tests: the game's clock, which stands still while the page is hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE double endzone_game_seconds() { return gRun && gRun->app ? gRun->app->GameSeconds() : 0.0; }
 
+// The page's touchcancel: SDL would report the fingers as lifted, which finishes a route.
+extern "C" EMSCRIPTEN_KEEPALIVE void endzone_cancel_touches() {
+  if (gRun && gRun->app) gRun->app->CancelTouches();
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = app::ParseArguments(arguments);

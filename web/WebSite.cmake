@@ -1,7 +1,10 @@
-# The page and its files in ${CMAKE_BINARY_DIR}/site/: endzone.js, endzone.wasm and endzone.data
-# (the font) from the app core, our own index.html, manifest, service worker and icons.
+# The page and its files in ${CMAKE_BINARY_DIR}/site/: endzone.js and endzone.wasm from the app
+# core (the sounds and the font atlas are baked in), our own index.html, manifest, service worker
+# and icons.
+if(NOT ENDZONE_SINGLE_THREADED OR NOT ENDZONE_HOST_TOOLS)
+  message(FATAL_ERROR "the web build needs -DENDZONE_SINGLE_THREADED=ON and -DENDZONE_HOST_TOOLS=native build folder")
+endif()
 set(ENDZONE_SITE ${CMAKE_BINARY_DIR}/site)
-set(ENDZONE_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 add_executable(endzone_web ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
 set_target_properties(endzone_web PROPERTIES OUTPUT_NAME endzone SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ENDZONE_SITE})
@@ -15,11 +18,7 @@ target_link_options(endzone_web PRIVATE
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
   # The page reaches the file system (the script, the preferences folder in IndexedDB).
-  "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]"
-  # The page makes the WebGL 2 context's canvas fill the viewport; the game sizes its frames
-  # from it.
-  --preload-file ${ENDZONE_FONT}@${ENDZONE_FONT})
-set_property(TARGET endzone_web APPEND PROPERTY LINK_DEPENDS ${ENDZONE_FONT})
+  "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]")
 
 file(GLOB ENDZONE_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 set(ENDZONE_ICONS ${ENDZONE_SITE}/icon-192.png ${ENDZONE_SITE}/icon-512.png)

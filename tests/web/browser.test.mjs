@@ -40,16 +40,53 @@ describe('the page', () => {
     await context.close();
   });
 
-  test('real touches through the browser draw a route the game accepts, the run starts, and the sound with it', async () => {
-    // The executable records the level-1 script's fingers as screen positions, one per frame.
+  test('a browser without WebGL 2 gets one sentence instead of a blank canvas', async () => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const {page} = await openPage(context);
+    await page.goto(`${site.origin}/`);
+    await page.locator('#message').waitFor({state: 'visible', timeout: 10000});
+    assert.match(await page.locator('#sentence').textContent(), /needs WebGL 2/);
+    assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game was not even loaded');
+    await context.close();
+  });
+
+  // The executable records the level-1 script's fingers as screen positions, one per frame:
+  // the tap that hides the tutorial, then the route, up to its lift.
+  const recordedRoute = () => {
     const recording = `${SCRATCH}/touches.json`;
     const run = nativeRun(['--seed', '1', '--level', '1', '--script', `${SCRIPTS}/level1_win.json`, '--record', recording]);
     assert.equal(run.status, 0, run.stderr);
     const steps = JSON.parse(readFileSync(recording, 'utf8')).steps;
-    // The tap that hides the tutorial, then the route: up to the second lift.
     const lifts = steps.map((s, i) => (s.touch?.phase === 'ended' ? i : -1)).filter((i) => i >= 0);
-    const played = steps.slice(0, lifts[1] + 1);
+    return steps.slice(0, lifts[1] + 1);
+  };
 
+  // Plays touch-script steps through the browser's own touch input, one step per frame.
+  const playTouches = async (context, page, steps) => {
+    const cdp = await context.newCDPSession(page);
+    const kinds = {began: 'touchStart', moved: 'touchMove', ended: 'touchEnd', cancelled: 'touchCancel'};
+    for (const step of steps) {
+      if (step.wait) {
+        for (let t = 0; t < step.wait; t += 1 / 60) await nextFrame(page);
+        continue;
+      }
+      // Script points have their origin at the bottom left, y up; the page's at the top left.
+      const {phase, x} = step.touch;
+      const y = PHONE.viewport.height - step.touch.y;
+      const ending = phase === 'ended' || phase === 'cancelled';
+      await cdp.send('Input.dispatchTouchEvent', {type: kinds[phase], touchPoints: ending ? [] : [{x, y, id: 0}]});
+      await nextFrame(page);
+    }
+  };
+
+  test('real touches through the browser draw a route the game accepts, the run starts, and the sound with it', async () => {
+    const route = recordedRoute();
     const context = await browser.newContext(PHONE);
     const record = await openPage(context);
     await record.page.goto(`${site.origin}/?events=1&fixed=1&seed=1&level=1`);
@@ -59,24 +96,26 @@ describe('the page', () => {
     const audioState = () => record.page.evaluate(() => AL.currentCtx.audioCtx.state);
     await record.page.evaluate(() => AL.currentCtx.audioCtx.suspend());
     assert.equal(await audioState(), 'suspended');
-    const cdp = await context.newCDPSession(record.page);
-    const kinds = {began: 'touchStart', moved: 'touchMove', ended: 'touchEnd', cancelled: 'touchCancel'};
-    for (const step of played) {
-      if (step.wait) {
-        for (let t = 0; t < step.wait; t += 1 / 60) await nextFrame(record.page);
-        continue;
-      }
-      // Script points have their origin at the bottom left, y up; the page's at the top left.
-      const {phase, x} = step.touch;
-      const y = PHONE.viewport.height - step.touch.y;
-      const ending = phase === 'ended' || phase === 'cancelled';
-      await cdp.send('Input.dispatchTouchEvent', {type: kinds[phase], touchPoints: ending ? [] : [{x, y, id: 0}]});
-      await nextFrame(record.page);
-    }
+    await playTouches(context, record.page, route);
     const accepted = await waitForEvent(record, (e) => e.event === 'RouteAccepted', 10000);
     assert.ok(accepted.points > 20, `a route of ${accepted.points} points`);
     await waitForEvent(record, (e) => e.event === 'RunStart', 15000);
     assert.equal(await audioState(), 'running', 'sound once touched');
+    assert.deepEqual(record.problems, []);
+    await context.close();
+  });
+
+  test('a cancelled touch is no lift: the route it drew is not run', async () => {
+    const route = recordedRoute();
+    route[route.length - 1] = {touch: {...route[route.length - 1].touch, phase: 'cancelled'}};
+    const context = await browser.newContext(PHONE);
+    const record = await openPage(context);
+    await record.page.goto(`${site.origin}/?events=1&fixed=1&seed=1&level=1`);
+    await firstFrame(record.page);
+    await playTouches(context, record.page, [...route, {wait: 1}]);
+    assert.ok(record.events.some((e) => e.event === 'Tutorial' && e.name === 'Path' && e.shown === false),
+      'the tap reached the game');
+    assert.equal(record.events.find((e) => e.event === 'RouteAccepted'), undefined);
     assert.deepEqual(record.problems, []);
     await context.close();
   });

@@ -46,12 +46,10 @@
     args.push('--script', '/script.json');
   }
 
-  // Progress of the two large files, then of the compile and start.
-  const progress = {wasm: [0, 0], data: [0, 0]};
+  // Progress of the download (the game's WebAssembly, nearly all of it), then of the compile.
+  const wasm = [0, 0];
   const showProgress = () => {
-    const loaded = progress.wasm[0] + progress.data[0];
-    const total = progress.wasm[1] + progress.data[1];
-    if (total > 0) fill.style.width = Math.min(100, 90 * loaded / total) + '%';
+    if (wasm[1] > 0) fill.style.width = Math.min(90, 90 * wasm[0] / wasm[1]) + '%';
   };
 
   let storageWarned = false;
@@ -73,15 +71,8 @@
     canvas: document.getElementById('canvas'),
     print: (line) => console.log(line),
     printErr: log,
-    setStatus: (text) => {
-      const match = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (match) {
-        progress.data = [Number(match[1]), Number(match[2])];
-        showProgress();
-      }
-    },
     instantiateWasm: (imports, done) => {
-      fetchWithProgress('endzone.wasm', progress.wasm, showProgress)
+      fetchWithProgress('endzone.wasm', wasm, showProgress)
         .then((bytes) => {
           statusLine.textContent = 'Starting';
           return WebAssembly.instantiate(bytes, imports);
@@ -149,6 +140,14 @@
     }
   };
   for (const name of ['touchend', 'pointerup', 'keydown']) document.addEventListener(name, resumeAudio, {passive: true});
+
+  // A cancelled touch (a system gesture took it) must not count as a lift, which is what SDL
+  // would make of it: the game hears of it here, before it reaches the canvas, and SDL never does
+  // (it would also try to cancel the uncancellable event, which the browser reports).
+  window.addEventListener('touchcancel', (event) => {
+    event.stopImmediatePropagation();
+    if (window.Module && Module._endzone_cancel_touches) Module._endzone_cancel_touches();
+  }, {capture: true});
 
   // Keep the long-press menu and double-tap zoom off the game.
   document.addEventListener('contextmenu', (event) => event.preventDefault());

@@ -1,7 +1,7 @@
 // Keeps the game's files so the page opens without a network and at once on a second visit.
 // The version is the build's hash of these files: a new build's worker takes over a new cache.
 const CACHE = 'endzone-@BUILD_VERSION@';
-const FILES = ['./', 'index.html', 'page.js', 'manifest.webmanifest', 'endzone.js', 'endzone.wasm', 'endzone.data',
+const FILES = ['./', 'index.html', 'page.js', 'manifest.webmanifest', 'endzone.js', 'endzone.wasm',
   'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
