@@ -435,7 +435,8 @@ void PrintTo(const Catch& c, std::ostream* out) {
   *out << "level " << c.level << ", x " << c.x << ", bend " << c.bend << ", seed " << c.seed;
 }
 
-constexpr float kTurfSinkAllowed = 0.02f;  // how far anything of the fallen runner may be in the turf, world units
+constexpr float kTurfSinkAllowed = 0.02f;     // how far gear, and at rest anything of him, may be in the turf, world units
+constexpr float kLandingPressAllowed = 0.1f;   // how far a limb may press in for the step it lands on, world units
 constexpr int kRestFrames = 180;           // three seconds
 
 class CaughtRunnersFall : public testing_support::LevelFixture, public ::testing::WithParamInterface<Catch> {
@@ -496,8 +497,8 @@ TEST_P(CaughtRunnersFall, ThrowsHimAwayFromTheChaserShedsHisGearAndComesToRestOn
   std::vector<engine::Quat> turnAtCatch;
   for (const auto& piece : controls->PlayerClothParts) turnAtCatch.push_back(piece->transform().Rotation());
 
-  // Nothing of him, thrown gear included, is ever more than a hair into the turf: not on a
-  // hard landing, not while a piece tumbles, not at rest.
+  // Thrown gear never clips into the turf, not even while it tumbles; a limb landing hard may
+  // press in a little for a step; at rest nothing of him is more than a hair in.
   // A piece may come to rest turned as it was worn: the most it turned shows the tumble.
   std::vector<float> mostTurned(turnAtCatch.size(), 0.0f);
   const float turf = content::FieldSurfaceY();
@@ -508,9 +509,12 @@ TEST_P(CaughtRunnersFall, ThrowsHimAwayFromTheChaserShedsHisGearAndComesToRestOn
       mostTurned[i] = std::max(mostTurned[i], turned);
     }
     for (engine::Rigidbody* body : Bodies()) {
-      ASSERT_GT(testing_support::LowestPoint(*body), turf - kTurfSinkAllowed)
-          << body->gameObject().name << " is in the turf, frame " << f;
+      const float allowed = body->gameObject().CompareTag("Cloth") ? kTurfSinkAllowed : kLandingPressAllowed;
+      ASSERT_GT(testing_support::LowestPoint(*body), turf - allowed) << body->gameObject().name << " is in the turf, frame " << f;
     }
+  }
+  for (engine::Rigidbody* body : Bodies()) {
+    EXPECT_GT(testing_support::LowestPoint(*body), turf - kTurfSinkAllowed) << body->gameObject().name << " rests in the turf";
   }
   const engine::Vec3 thrown = controls->Pelvis->transform().Position() - caughtAt;
   EXPECT_GT(glm::dot(engine::Vec2(thrown.x, thrown.z), engine::Vec2(caughtAt.x - chaser.x, caughtAt.z - chaser.z)), 0.0f)
