@@ -24,6 +24,9 @@ constexpr float kClothingMassKg = 0.4f;
 // Thrown off, a helmet would otherwise roll on for five seconds and more; with this it lies still
 // on the turf two to three seconds after the fall.
 constexpr float kClothingAngularDrag = 1.0f;
+// Where it lands, a piece rolls and rocks on its curved shell no longer than the body does.
+constexpr float kClothingRollingFriction = 0.05f;  // metres
+constexpr float kClothingSleepDelay = 0.5f;        // seconds lying still
 constexpr float kShadowRadius = 0.42f;
 constexpr float kNumberHeight = 0.2f;
 
@@ -72,6 +75,8 @@ class FigureBuilder {
     auto* body = piece.AddComponent<engine::Rigidbody>();
     body->mass = kClothingMassKg;
     body->angularDrag = kClothingAngularDrag;
+    body->rollingFriction = kClothingRollingFriction;
+    body->sleepDelay = kClothingSleepDelay;
     body->SetKinematic(true);
     auto* hull = piece.AddComponent<engine::MeshCollider>();
     hull->points = mesh->Positions();

@@ -25,7 +25,10 @@ void ApplyLayerNames(engine::Scene& scene, const Tuning& tuning) {
 // - the sideline borders ("Border") meet nothing: only the runner's border probe, a ray, finds
 //   them, and rays go by their own layer masks;
 // - the runner's parts do not meet each other: his body capsule stays where he ran while his
-//   ragdoll falls out of it, and a chaser's pelvis on "PlayerChar" after a lunge catches no one.
+//   ragdoll falls out of it, and a chaser's pelvis on "PlayerChar" after a lunge catches no one;
+// - once caught, his ragdoll and gear ("FallenChar") meet neither the chasers nor his own parts:
+//   a chaser's body snapping from his dive back to his stance would plough through the fallen
+//   runner and fling him off the field.
 // The turf, the touchdown trigger and the balls ("Ground", "Default") and the tiles stay open to
 // whatever falls on or runs through them.
 

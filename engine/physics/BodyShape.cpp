@@ -22,6 +22,18 @@ float AabbVolume(const btCollisionShape& shape) {
   return std::max(size.x() * size.y() * size.z(), 1e-9f);
 }
 
+/// The middle of a shape's bounds in its own frame. Primitives sit on their frame; a hull of
+/// points that lie to one side of their origin (a helmet made about the head's bone) does not.
+btVector3 ShapeMiddle(const btCollisionShape& shape) {
+  btVector3 lo;
+  btVector3 hi;
+  shape.getAabb(btTransform::getIdentity(), lo, hi);
+  return (lo + hi) * 0.5f;
+}
+
+// Below this (world units) a shape counts as sitting on its frame.
+constexpr float kOffCentre = 1e-4f;
+
 }  // namespace
 
 btTransform FrameInBodyObject(const ColliderRecord& part, const BodyRecord& body) {
@@ -34,7 +46,11 @@ BodyShape BuildBodyShape(BodyRecord& body) {
   std::sort(body.parts.begin(), body.parts.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
   BodyShape result;
-  if (body.parts.size() == 1 && &body.parts.front()->collider->gameObject() == &body.rigidbody->gameObject()) {
+  // A body turns about its centre of mass, and Bullet takes the shape's inertia about the middle
+  // of its bounds: the two must agree, or an off-centre hull spins far too easily about a point
+  // outside itself and wobbles and rolls where it lands instead of lying still.
+  if (body.parts.size() == 1 && &body.parts.front()->collider->gameObject() == &body.rigidbody->gameObject() &&
+      ShapeMiddle(*body.parts.front()->shape).length() < kOffCentre) {
     ColliderRecord& part = *body.parts.front();
     part.pose = body.pose;
     part.childIndex = -1;
@@ -51,7 +67,7 @@ BodyShape BuildBodyShape(BodyRecord& body) {
     part->pose = ReadWorldPose(part->collider->transform());
     frames.push_back(FrameInBodyObject(*part, body));
     const float v = AabbVolume(*part->shape);
-    centre += frames.back().getOrigin() * v;
+    centre += frames.back() * ShapeMiddle(*part->shape) * v;
     volume += v;
   }
   if (volume > 0.0f) centre /= volume;

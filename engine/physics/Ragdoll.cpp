@@ -13,6 +13,18 @@ namespace engine {
 
 namespace {
 
+// A fallen limb lying on the ground neither rolls on nor turns on the spot...
+constexpr float kLimbRollingFriction = 0.05f;  // metres
+// ...and once the whole body has lain still this long it sleeps: its joints left to the solver
+// would keep nudging a limb that hangs off the ground for seconds.
+constexpr float kLimbSleepDelay = 0.3f;  // seconds
+// Still, for a jointed limb, is turning slower than this: the joints' solver keeps a lying body
+// trembling at a few hundredths of a radian per second.
+constexpr float kLimbSleepTurnSpeed = 0.3f;  // radians per second
+
+// The head, light and round on a loose neck, would swing on it for seconds where the body lies.
+constexpr float kHeadAngularDrag = 5.0f;  // per second
+
 int LongestAxis(Vec3 v) {
   const Vec3 a = glm::abs(v);
   return a.x >= a.y && a.x >= a.z ? 0 : a.y >= a.z ? 1 : 2;
@@ -31,6 +43,10 @@ Ragdoll BuildRagdoll(std::span<const RagdollPart> parts, bool kinematic) {
     GameObject& object = part.bone->gameObject();
     auto* body = object.AddComponent<Rigidbody>();
     body->mass = part.mass;
+    body->angularDrag = part.angularDrag;
+    body->rollingFriction = kLimbRollingFriction;
+    body->sleepDelay = kLimbSleepDelay;
+    body->sleepTurnSpeed = kLimbSleepTurnSpeed;
     body->SetKinematic(kinematic);
 
     auto* capsule = object.AddComponent<CapsuleCollider>();
@@ -124,6 +140,7 @@ std::vector<RagdollPart> HumanoidRagdollParts(const HumanoidBones& b, float tota
       const Vec3 headTip = ToBoneAxes(*b.head, Rotate(ReadWorldPose(*b.spine).rotation, glm::normalize(spineTip))) *
                            (0.6f * length(spineTip));
       add(b.head, b.spine, headTip, 0.45f * length(headTip), 0.08f, {}, ToBoneAxes(*b.head, forward), neck);
+      parts.back().angularDrag = kHeadAngularDrag;
     }
   }
   auto limb = [&](Transform* upper, Transform* lower, Transform* joinedTo, float upperShare, float lowerShare,

@@ -23,6 +23,8 @@ struct RagdollPart {
   float radius = 0.1f;
   /// Kilograms.
   float mass = 1.0f;
+  /// Per second, as Rigidbody::angularDrag.
+  float angularDrag = 0.05f;
   /// The joint's twist axis; zero means along the limb, towards `tip`.
   Vec3 twistAxis{0.0f};
   Vec3 swingAxis{1.0f, 0.0f, 0.0f};
@@ -40,7 +42,8 @@ struct Ragdoll {
 };
 
 /// Turns a bone hierarchy into a ragdoll: a Rigidbody, a CapsuleCollider and a CharacterJoint per
-/// part, jointed neighbours not colliding. With `kinematic` the bodies start animated (the
+/// part, jointed neighbours not colliding; the bodies resist rolling on the ground and sleep half
+/// a second after they lie still. With `kinematic` the bodies start animated (the
 /// transforms drive them) until switched to dynamic. A part without a bone, or joined to a bone
 /// not built before it, is skipped or left unjoined with a warning.
 Ragdoll BuildRagdoll(std::span<const RagdollPart> parts, bool kinematic = false);

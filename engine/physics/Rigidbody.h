@@ -43,6 +43,17 @@ class Rigidbody final : public Component {
   /// Radians per second the body may spin at most (a small, light piece given a big torque
   /// would otherwise spin thousands of times a second and bounce off whatever it touches).
   float maxAngularVelocity = 50.0f;
+  /// Metres: how hard the ground resists the body rolling over it or turning on the spot where
+  /// it touches (scaled by the other side's friction, as friction is). 0 rolls freely: a capsule
+  /// limb or a helmet lying on the turf would rock and roll on for seconds.
+  float rollingFriction = 0.0f;
+  /// Seconds the body must lie still (under the world's sleeping speeds) before it may sleep;
+  /// a group of touching or jointed bodies sleeps when all of its members may. Values from
+  /// 0.02 to 2 (the physics engine's own delay, kept as the default); others count as 2.
+  float sleepDelay = 2.0f;
+  /// Radians per second under which the body counts as still for sleeping (at most 10; others
+  /// count as 0.1, the world's own). A jointed body's solver keeps its parts trembling a little.
+  float sleepTurnSpeed = 0.1f;
 
   /// Changes the mass at once (a body not built yet takes it when it is built); the velocity is kept.
   void SetMass(float kilograms);

@@ -14,9 +14,12 @@ struct BodyRecord;
 struct JointRecord;
 
 /// How many Bullet steps a fixed step of `dt` seconds needs (1 to `maxSubsteps`) so that no joint
-/// turns by much more than a quarter radian in one. The constraint solver works on velocities, so
-/// a big turn in one step pulls the bones apart: a ragdoll hit by the full-size shot.
-int SubstepsFor(const std::vector<std::unique_ptr<JointRecord>>& joints, float dt, int maxSubsteps);
+/// turns by much more than a quarter radian in one, and no moving body sweeps further than a
+/// quarter of its thickness. The constraint solver works on velocities, so a big turn in one step
+/// pulls the bones apart (a ragdoll hit by the full-size shot); and a body that lands a long way
+/// in is pushed out only over several steps (a thrown helmet seen sunk in the turf).
+int SubstepsFor(const std::vector<std::unique_ptr<JointRecord>>& joints,
+                const std::vector<std::unique_ptr<BodyRecord>>& bodies, float dt, int maxSubsteps);
 
 /// The lists a cut step works with, kept by the caller from step to step so that stepping takes
 /// no memory once they have grown.
@@ -33,6 +36,8 @@ struct SubstepScratch {
   };
   std::vector<Move> moves;
   std::vector<Push> pushes;
+  /// Seconds of the last Bullet step (0 before the first).
+  float lastStep = 0.0f;
 };
 
 /// Steps `world` by `dt` seconds in `substeps` even Bullet steps, calling `afterEach` after each.

@@ -9,7 +9,7 @@ class SceneMirror;
 struct BulletContext;
 
 /// One fixed step of the world: the scene read in, what changed built, poses pushed, Bullet
-/// stepped (in substeps while a joint would tear), drag applied, dynamic poses written back and
+/// stepped (in substeps while a joint would tear or a body move far), drag and rest settings applied, dynamic poses written back and
 /// the step's trigger and collision hooks called. Internal to engine/physics.
 class WorldStepper {
  public:
@@ -32,6 +32,9 @@ class WorldStepper {
 
  private:
   void ApplyDrag(float dt);
+  /// Hands the physics engine each moving body's rolling friction, and lets a body that has
+  /// lain still for its own sleep delay ask to sleep.
+  void ApplyRestSettings();
 
   PhysicsRegistry& registry_;
   SceneMirror& mirror_;

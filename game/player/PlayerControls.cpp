@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PhaseSwitcher.h"
+#include "game/core/PhysicsLayer.h"
 #include "game/path/MoveOnPath.h"
 #include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerForward.h"
@@ -72,6 +73,15 @@ void PlayerControls::PlayerFail(engine::Vec3 direction, bool finalBoss) {
   MoveOnPath::Instance()->SetEnabled(false);
   TrailInput::Instance()->CanHaveInput = false;
   LevelManager::Instance()->FailLevel(finalBoss);
+
+  // The catch is made: from here on the chasers' bodies pass through the fallen runner.
+  const int fallen = PhysicsLayer::Instance()->FallenChar;
+  auto fall = [fallen](const engine::Ref<engine::Rigidbody>& body) {
+    if (body && fallen >= 0) body->gameObject().layer = fallen;
+  };
+  fall(Pelvis);
+  for (const engine::Ref<engine::Rigidbody>& part : BodyParts) fall(part);
+  for (const engine::Ref<engine::Rigidbody>& piece : PlayerClothParts) fall(piece);
 
   AddFailForce(Pelvis.Get(), direction, kPelvisForceFactor);
   for (const engine::Ref<engine::Rigidbody>& part : BodyParts) AddFailForce(part.Get(), direction, kBodyPartForceFactor);

@@ -2,15 +2,18 @@
 // judged by the events it prints. The chasers stand where the level file puts them, a careless
 // route straight up the middle is seen, chased and caught (also with a finger held down in slow
 // motion), the winning scripts of tests/play/scripts score on every level only with their swipes,
-// the tuning file's preset is what the chasers play by, and a ball run through is taken. Last, a
-// catch on the real scene in-process, where the fall itself can be watched: the runner thrown
-// away from the chaser, his gear flying off, everything at rest on the turf.
+// the tuning file's preset is what the chasers play by, and a ball run through is taken. Last,
+// catches on the real scene in-process (several routes, levels and seeds), where the fall itself
+// can be watched: the runner thrown away from the chaser, his gear flying off, everything at
+// rest on the turf.
 //
 // The winning scripts are played with --seed 1. Each swipe answers a chaser's attack: it waits
 // for the danger ring to turn red (the attack's request) and jumps or dodges in its quarter
 // second of wind-up. The same routes without those swipes are caught.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <ostream>
 #include <limits>
 #include <filesystem>
 #include <functional>
@@ -43,7 +46,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;  // a headless frame
 constexpr double kAttackWindUpSeconds = 0.25;  // real time from a chaser's attack request to his attack
 constexpr double kReloadSeconds = 2.0;         // game time from a catch to the reload
 constexpr float kSwipeTimeScale = 0.25f;       // while a swipe's finger is down
-constexpr float kGearSinkAllowed = 0.2f;       // how far a tumbling piece of gear may dip into the turf, world units
 constexpr double kLeastChaseSeconds = 0.2;     // real time from a sighting to the attack's request
 
 std::filesystem::path ScriptFile(int level) {
@@ -420,16 +422,53 @@ TEST_F(ChaseScriptPlayThrough, ARouteThroughABallCollectsIt) {
 // ---------------------------------------------------------------------------------------------
 // The fall after a catch, watched in-process on the real scene.
 
-class CaughtRunnersFall : public testing_support::LevelFixture {
+/// One catch: the level, a straight route `x` off the middle bending by `bend` every 20 units up
+/// the field, and the seed of the run.
+struct Catch {
+  int level;
+  float x;
+  float bend;
+  std::uint64_t seed;
+};
+
+void PrintTo(const Catch& c, std::ostream* out) {
+  *out << "level " << c.level << ", x " << c.x << ", bend " << c.bend << ", seed " << c.seed;
+}
+
+constexpr float kTurfSinkAllowed = 0.02f;     // how far gear, and at rest anything of him, may be in the turf, world units
+constexpr float kLandingPressAllowed = 0.1f;   // how far a limb may press in for the step it lands on, world units
+constexpr int kRestFrames = 180;           // three seconds
+
+class CaughtRunnersFall : public testing_support::LevelFixture, public ::testing::WithParamInterface<Catch> {
  protected:
-  CaughtRunnersFall() : LevelFixture(2) { StepFrames(2); }  // the chasers are placed
+  CaughtRunnersFall() : LevelFixture(GetParam().level, GetParam().seed) { StepFrames(2); }  // the chasers are placed
 
   std::vector<engine::Rigidbody*> Bodies() const { return testing_support::RunnerBodies(*controls); }
+
+  /// Runs the catch's route until a chaser catches the runner. Level 1 shows its route tutorial
+  /// first and freezes the run for its action tutorial until a touch: a tap every half second
+  /// answers it (and bursts him on).
+  void RunIntoTheChasers() {
+    const Catch c = GetParam();
+    if (c.level == 1) {
+      Tap({195.0f, 300.0f});
+      StepFrames(20);
+    }
+    const engine::Vec3 from = *content::FindScriptTarget(scene(), "runner");
+    const float end = content::FindScriptTarget(scene(), "touchdown")->z;
+    std::vector<engine::Vec2> route;
+    for (float z = from.z; z < end; z += 1.5f) route.push_back({c.x + c.bend * (z - from.z) / 20.0f, z});
+    Stroke(route);
+    for (int f = 0; f < 1500 && Events("Fail").empty(); ++f) {
+      StepFrames(1);
+      if (c.level == 1 && f % 30 == 29 && Events("Fail").empty()) Tap({195.0f, 700.0f});
+    }
+  }
 
   PlayerControls* controls = nullptr;
 };
 
-TEST_F(CaughtRunnersFall, ThrowsHimAwayFromTheChaserShedsHisGearAndComesToRestOnTheTurfWithinThreeSeconds) {
+TEST_P(CaughtRunnersFall, ThrowsHimAwayFromTheChaserShedsHisGearAndComesToRestOnTheTurfWithinThreeSeconds) {
   controls = scene().FindObjectOfType<PlayerControls>();
   ASSERT_NE(controls, nullptr);
   // The body's contacts are judged from the middle of his capsule, so a tackle at the chest
@@ -444,15 +483,9 @@ TEST_F(CaughtRunnersFall, ThrowsHimAwayFromTheChaserShedsHisGearAndComesToRestOn
   std::vector<engine::Ref<engine::Transform>> wornOn;  // the bone each piece of gear sits on
   for (const auto& piece : controls->PlayerClothParts) wornOn.emplace_back(piece->transform().Parent());
 
-  const engine::Vec3 from = *content::FindScriptTarget(scene(), "runner");
-  std::vector<engine::Vec2> route;
-  // 5 cm right of the middle: the fall's rest within three seconds hangs on centimetres of the
-  // route (on the middle itself, and 1-3 cm either side, a limb or the head still turns at 0.6
-  // to 1 rad/s at three seconds since the path camera changed how the strokes land).
-  for (float z = from.z; z < 64.0f; z += 1.5f) route.push_back({0.05f, z});
-  Stroke(route);  // straight up the middle, into the first chaser
-  for (int f = 0; f < 900 && Events("Fail").empty(); ++f) StepFrames(1);
+  RunIntoTheChasers();
   ASSERT_EQ(Events("Fail").size(), 1u);
+  EXPECT_EQ(Events("Fail")[0]["byBoss"], false);
   LevelManager::Instance()->CancelInvoke("Restart");  // watch the fall past the reload
 
   const engine::Vec3 caughtAt = controls->Pelvis->transform().Position();
@@ -464,39 +497,50 @@ TEST_F(CaughtRunnersFall, ThrowsHimAwayFromTheChaserShedsHisGearAndComesToRestOn
   std::vector<engine::Quat> turnAtCatch;
   for (const auto& piece : controls->PlayerClothParts) turnAtCatch.push_back(piece->transform().Rotation());
 
+  // Thrown gear never clips into the turf, not even while it tumbles; a limb landing hard may
+  // press in a little for a step; at rest nothing of him is more than a hair in.
+  // A piece may come to rest turned as it was worn: the most it turned shows the tumble.
+  std::vector<float> mostTurned(turnAtCatch.size(), 0.0f);
   const float turf = content::FieldSurfaceY();
-  for (int f = 0; f < 180; ++f) {  // three seconds
+  for (int f = 0; f < kRestFrames; ++f) {
     StepFrames(1);
-    // A hard landing may press a piece a few centimetres in for a step; none goes through. A
-    // thrown piece of gear (a thin-margined hull) tumbling onto the turf sinks further for a
-    // moment before the contact pushes it back out: up to 16 cm for about a second on this
-    // catch, and on most other catches too. At rest it lies on the turf like the rest.
+    for (std::size_t i = 0; i < turnAtCatch.size(); ++i) {
+      const float turned = engine::AngleBetween(controls->PlayerClothParts[i]->transform().Rotation(), turnAtCatch[i]);
+      mostTurned[i] = std::max(mostTurned[i], turned);
+    }
     for (engine::Rigidbody* body : Bodies()) {
-      const float sink = body->gameObject().CompareTag("Cloth") ? kGearSinkAllowed : 0.1f;
-      ASSERT_GT(testing_support::LowestPoint(*body), turf - sink) << body->gameObject().name << " went through the turf, frame " << f;
+      const float allowed = body->gameObject().CompareTag("Cloth") ? kTurfSinkAllowed : kLandingPressAllowed;
+      ASSERT_GT(testing_support::LowestPoint(*body), turf - allowed) << body->gameObject().name << " is in the turf, frame " << f;
     }
   }
   for (engine::Rigidbody* body : Bodies()) {
-    EXPECT_GT(testing_support::LowestPoint(*body), turf - 0.02f) << body->gameObject().name << " rests in the turf";
+    EXPECT_GT(testing_support::LowestPoint(*body), turf - kTurfSinkAllowed) << body->gameObject().name << " rests in the turf";
   }
   const engine::Vec3 thrown = controls->Pelvis->transform().Position() - caughtAt;
   EXPECT_GT(glm::dot(engine::Vec2(thrown.x, thrown.z), engine::Vec2(caughtAt.x - chaser.x, caughtAt.z - chaser.z)), 0.0f)
       << "thrown away from the chaser";
+  EXPECT_LT(glm::distance(controls->Pelvis->transform().Position(), caughtAt), 6.0f) << "thrown, not flung off the field";
   EXPECT_LT(controls->Pelvis->transform().Position().y, turf + 0.5f) << "lying down";
   for (std::size_t i = 0; i < wornOn.size(); ++i) {
     const engine::Transform& piece = controls->PlayerClothParts[i]->transform();
     ASSERT_TRUE(wornOn[i]);
     EXPECT_NE(piece.Parent(), wornOn[i].Get()) << piece.gameObject().name << " is still worn";
     EXPECT_GT(glm::distance(piece.Position(), wornOn[i]->Position()), 0.5f) << piece.gameObject().name << " stayed on";
-    EXPECT_GT(engine::AngleBetween(piece.Rotation(), turnAtCatch[i]), 20.0f) << piece.gameObject().name << " never tumbled";
+    EXPECT_GT(mostTurned[i], 20.0f) << piece.gameObject().name << " never tumbled";
   }
+  // At rest: every limb, the head and every piece of gear.
   for (engine::Rigidbody* body : Bodies()) {
     EXPECT_LT(glm::length(body->Velocity()), 0.1f) << body->gameObject().name << " still moves";
-    // The head lies still but may keep twisting on its neck joint (seen at up to 5 rad/s three
-    // seconds after many catches): a fault of the ragdoll's neck, left to its own tests.
-    if (body->gameObject().name == "Head") continue;
     EXPECT_LT(glm::length(body->AngularVelocity()), 0.5f) << body->gameObject().name << " still turns";
   }
 }
+
+// Routes up the middle and off it, straight and bending, on every level and several seeds:
+// each throw lands differently (a stride or a swipe earlier, a chaser's jump or his tackle).
+INSTANTIATE_TEST_SUITE_P(Catches, CaughtRunnersFall,
+                         ::testing::Values(Catch{2, 0.05f, 0.0f, 7}, Catch{2, -0.4f, 0.5f, 22}, Catch{2, 1.0f, -1.0f, 25},
+                                           Catch{2, 1.5f, -1.5f, 11}, Catch{1, -0.3f, 0.0f, 23}, Catch{1, 0.8f, -0.8f, 24},
+                                           Catch{1, -1.2f, 1.0f, 26}, Catch{3, 0.0f, 0.0f, 7}, Catch{3, 0.6f, 0.0f, 5},
+                                           Catch{3, -1.0f, 1.0f, 9}));
 
 }  // namespace

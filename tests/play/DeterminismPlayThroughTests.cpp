@@ -108,7 +108,7 @@ std::string Hex(std::uint64_t value) {
 
 // When the game's behaviour changes on purpose, this value changes with it: put in the hash the
 // failure prints, and say in the commit message what changed and why.
-constexpr std::uint64_t kPinnedHash = 0x72c253d15c29844dull;
+constexpr std::uint64_t kPinnedHash = 0x3da5bd36a556bc64ull;
 
 TEST(DeterminismPlayThrough, TheSameScriptedRunHashesTheSameTwiceInOneProcessAndMatchesThePin) {
   std::uint64_t first = 0;

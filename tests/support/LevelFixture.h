@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,10 @@ class LevelFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  explicit LevelFixture(int level = 1) {
+  explicit LevelFixture(int level = 1, std::uint64_t seed = 7) {
     runtime.UsePreferences(&prefs);
     prefs.SetInt("LevelNumber", level);
-    runtime.random.Seed(7);
+    runtime.random.Seed(seed);
     content::RegisterScenes(runtime.scenes);
     runtime.scenes.LoadSceneNow(0);
   }

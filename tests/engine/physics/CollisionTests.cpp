@@ -188,7 +188,9 @@ TEST_F(PhysicsTest, WornClothingIsATriggerThatTurnsSolidWhenItFliesOff) {
   EXPECT_GT(piece->AngularVelocity().z, 1.0f);
   chaser->SetActive(false);
   StepSeconds(3.0f);
-  EXPECT_EQ(log->Count("hit:Floor"), 1) << "solid now, it lands";
+  // Spinning, it lands on a corner and may hop once before it lies flat.
+  EXPECT_GE(log->Count("hit:Floor"), 1) << "solid now, it lands";
+  EXPECT_LE(log->Count("hit:Floor"), 2) << "and does not bounce about";
   EXPECT_NEAR(cap->transform().Position().y, 0.0f, 0.2f) << "and rests on the floor";
   EXPECT_EQ(runner->transform().ChildCount(), 0);
 }

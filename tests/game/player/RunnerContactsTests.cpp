@@ -334,7 +334,16 @@ TEST_F(FallingRunnerTest, ThrownBackwardsHeFallsInOnePieceShedsHisGearAndEveryth
       EXPECT_LT(engine::AngleBetween(after[i].rotation, before[i].rotation), 10.0f) << name << " still turns " << when;
     }
   };
-  StepSeconds(2.0f);
+  // A piece tumbles in the air and may come to rest turned as it was worn (the pads stand on
+  // their rim as on the shoulders): the most it has turned is what shows the tumble.
+  std::vector<float> mostTurned(gear.size(), 0.0f);
+  for (int frame = 0; frame < 120; ++frame) {  // two seconds
+    StepFrames(1);
+    for (std::size_t i = 0; i < gear.size(); ++i) {
+      const float turned = engine::AngleBetween(controls->PlayerClothParts[i]->transform().Rotation(), gear[i].second);
+      mostTurned[i] = std::max(mostTurned[i], turned);
+    }
+  }
   liesStill(boneCount, "at the reload");
   StepSeconds(3.5f);
   liesStill(Bodies().size(), "six seconds after the fall");
@@ -350,7 +359,7 @@ TEST_F(FallingRunnerTest, ThrownBackwardsHeFallsInOnePieceShedsHisGearAndEveryth
   for (std::size_t i = 0; i < gear.size(); ++i) {
     const engine::Transform& piece = controls->PlayerClothParts[i]->transform();
     EXPECT_GT(glm::distance(piece.Position(), gear[i].first->Position()), 0.5f) << piece.gameObject().name << " stayed on";
-    EXPECT_GT(engine::AngleBetween(piece.Rotation(), gear[i].second), 20.0f) << piece.gameObject().name << " never tumbled";
+    EXPECT_GT(mostTurned[i], 20.0f) << piece.gameObject().name << " never tumbled";
   }
 }
 
