@@ -53,28 +53,30 @@ class FinalHitPlayThrough : public ::testing::Test {
   static json WindowOpens() { return {{"waitFor", "FinalHitWindow"}, {"where", {{"open", true}}}, {"timeout", 5}}; }
   static void Append(std::vector<json>& steps, const std::vector<json>& more) { steps.insert(steps.end(), more.begin(), more.end()); }
 
-  /// The steps of the level's winning script (tests/play/scripts): they outrun the level's
-  /// chasers into the touchdown and end just after it.
-  static std::vector<json> WinningRun(int level) {
-    const std::filesystem::path file =
-        std::filesystem::path(ENDZONE_SOURCE_DIR) / "tests/play/scripts" / ("level" + std::to_string(level) + "_win.json");
-    const json script = json::parse(play_tests::ReadFile(file), nullptr, false);
-    EXPECT_TRUE(script.is_object() && script.contains("steps")) << file;
-    return script.is_object() && script.contains("steps") ? script["steps"].get<std::vector<json>>() : std::vector<json>{};
+  /// Steps that win `level` past blind chasers on the sideline: a straight route up the middle,
+  /// on level 1 with the taps that its two tutorials wait for.
+  static std::vector<json> StraightWin(int level) {
+    if (level != 1) return RunToTheTouchdown();
+    return {
+        {{"wait", 0.3}},
+        {{"tap", {195, 300}}},  // hides the route tutorial
+        {{"wait", 0.3}},
+        {{"draw", {"runner", {0, 10}, "touchdown"}}, {"seconds", 1}},
+        {{"waitFor", "RunStart"}, {"timeout", 5}},
+        {{"waitFor", "Tutorial"}, {"where", {{"name", "Action"}, {"shown", true}}}, {"timeout", 5}},
+        {{"swipe", "down"}},  // the touch that lets the paused run go on
+        {{"waitFor", "Touchdown"}, {"timeout", 30}},
+    };
   }
 
-  enum class Chasers { OnTheField, OnTheSideline };
-
   /// Runs the program headless on `steps` with this test's own preferences (fresh, or at
-  /// `level`), the game's tuning or the sideline one; returns its events.
-  std::vector<json> Play(const std::vector<json>& steps, int level = 0, Chasers chasers = Chasers::OnTheSideline) {
+  /// `level`) and the sideline tuning; returns its events.
+  std::vector<json> Play(const std::vector<json>& steps, int level = 0) {
     std::vector<std::string> args = {"--headless", "--events", "--frames", "20000", "--seed", "1",
                                      "--prefs", (folder.Path() / "prefs").string(),
                                      "--script", folder.Write("script.json", json{{"steps", steps}}.dump()).string()};
-    if (chasers == Chasers::OnTheSideline) {
-      args.push_back("--content");
-      args.push_back(folder.Write("level.json", ChasersOnTheSideline()).string());
-    }
+    args.push_back("--content");
+    args.push_back(folder.Write("level.json", ChasersOnTheSideline()).string());
     if (level > 0) {
       args.push_back("--level");
       args.push_back(std::to_string(level));
@@ -119,18 +121,20 @@ class FinalHitPlayThrough : public ::testing::Test {
   play_tests::ProgramRun run;
 };
 
-// From a fresh install, three won levels in one run of the program, each level's winning
-// script past its chasers to the touchdown and then a tap: each attempt's shot and rest pay 100
-// coins per unit of the tile's multiplier, save the next level and reload, so the levels come
-// 1, 2, 3 and then 1 again, which is also what is left saved.
+// From a fresh install, three won levels in one run of the program, each a straight run to the
+// touchdown past blind chasers and then a tap: each attempt's shot and rest pay 100 coins per
+// unit of the tile's multiplier, save the next level and reload, so the levels come 1, 2, 3 and
+// then 1 again, which is also what is left saved. (The kept winning scripts beat the real chase
+// level by level in ChaseScriptPlayThroughTests; chained, each level would start from random
+// draws its script was not played against.)
 TEST_F(FinalHitPlayThrough, ThreeWinsInOneRunPayTheirTilesAndCycleTheLevelsOneTwoThreeAndBackToOne) {
   std::vector<json> steps;
   for (int level = 1; level <= 3; ++level) {
-    Append(steps, WinningRun(level));
+    Append(steps, StraightWin(level));
     Append(steps, {WindowOpens(), {{"wait", 0.3}}, {{"tap", {195, 300}}}, {{"waitFor", "Restart"}, {"timeout", 30}}});
   }
   steps.push_back({{"wait", 0.2}});  // the fourth level's first frames
-  const std::vector<json> events = Play(steps, 0, Chasers::OnTheField);
+  const std::vector<json> events = Play(steps);
   ASSERT_EQ(run.status, 0) << run.err;
 
   std::vector<int> levels;
