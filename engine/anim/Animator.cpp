@@ -330,6 +330,10 @@ int Animator::BindBone(const std::string& name) {
 void Animator::WritePoses() {
   // Bind both states' bones before sizing the pose table: binding may add entries.
   const std::vector<int>& toBones = BindingsFor(current_.state);
+  if (!fade_.active) {
+    WriteSteadyPose(toBones);
+    return;
+  }
   const std::vector<int>* fromBones = fade_.active ? &BindingsFor(fade_.from.state) : nullptr;
   toPose_.assign(bindings_.size(), PoseChannels{});
   fromPose_.assign(bindings_.size(), PoseChannels{});
@@ -367,6 +371,29 @@ void Animator::WritePoses() {
       bone->localRotation = Nlerp(from[b].rotation.value_or(bindings_[b].restRotation),
                                   to[b].rotation.value_or(bindings_[b].restRotation), weight);
     }
+  }
+}
+
+void Animator::WriteSteadyPose(const std::vector<int>& bones) {
+  // One clip at full weight, the common case: the same samples and the same blend from the rest
+  // pose as a fade's last frame, without its tables. A bone two tracks name takes the last
+  // track's channels, as there.
+  if (bones.empty()) return;
+  if (toPose_.size() < bindings_.size()) toPose_.resize(bindings_.size());
+  const AnimationClip& clip = *boundController_->states[static_cast<std::size_t>(current_.state)].clip;
+  const float time = static_cast<float>(ClipTime(current_));
+  for (std::size_t track = 0; track < bones.size(); ++track) {
+    PoseChannels& pose = toPose_[static_cast<std::size_t>(bones[track])];
+    pose.position = SamplePosition(clip.tracks[track], time);
+    pose.rotation = SampleRotation(clip.tracks[track], time);
+  }
+  for (const int index : bones) {
+    const std::size_t b = static_cast<std::size_t>(index);
+    Transform* bone = bindings_[b].bone.Get();
+    if (!bone) continue;
+    const PoseChannels& pose = toPose_[b];
+    if (pose.position) bone->localPosition = Lerp(bindings_[b].restPosition, *pose.position, 1.0f);
+    if (pose.rotation) bone->localRotation = Nlerp(bindings_[b].restRotation, *pose.rotation, 1.0f);
   }
 }
 

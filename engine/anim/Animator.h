@@ -122,6 +122,8 @@ class Animator final : public Component {
   const std::vector<int>& BindingsFor(int state);
   int BindBone(const std::string& name);
   void WritePoses();
+  /// WritePoses outside a fade.
+  void WriteSteadyPose(const std::vector<int>& bones);
 
   const AnimatorController* boundController_ = nullptr;
   std::vector<float> values_;  // per controller parameter: bool/trigger as 0 or 1, float as is

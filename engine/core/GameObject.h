@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -84,10 +85,24 @@ T* GameObject::AddComponent(Args&&... args) {
   return raw;
 }
 
+namespace detail {
+/// `component` as a T, or null. For a final component class a comparison of dynamic types gives
+/// what the cast gives (nothing derives from T) at a fraction of the cast's walk of the class
+/// tree: cameras and game components look components up every frame on busy objects.
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+    return component && typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    if (auto* typed = detail::ComponentAs<T>(c.get())) return typed;
   }
   return nullptr;
 }
@@ -96,7 +111,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+    if (auto* typed = detail::ComponentAs<T>(c.get())) found.push_back(typed);
   }
   return found;
 }

@@ -50,11 +50,20 @@ RoutineId RoutineScheduler::Start(const void* owner, Routine routine) {
   handle.promise().scheduler = this;
   slots_.push_back({RoutineId{nextId_++}, owner, handle});
   const RoutineId id = slots_.back().id;
-  Resume(slots_.size() - 1);
+  const std::size_t index = slots_.size() - 1;
+  Resume(index);
   // The first step may have finished the routine, or started others that moved the vector.
-  auto it = std::find_if(slots_.begin(), slots_.end(), [id](const Slot& s) { return s.id == id; });
-  if (it == slots_.end() || !it->handle) return {};
+  const Slot* slot = Find(id, index);
+  if (!slot || !slot->handle) return {};
   return id;
+}
+
+RoutineScheduler::Slot* RoutineScheduler::Find(RoutineId id, std::size_t index) {
+  // Routines started meanwhile only append, so the slot is nearly always still at its index;
+  // a compaction during the step (an owner moved to another scheduler) shifts it.
+  if (index < slots_.size() && slots_[index].id == id) return &slots_[index];
+  auto it = std::find_if(slots_.begin(), slots_.end(), [id](const Slot& s) { return s.id == id; });
+  return it == slots_.end() ? nullptr : &*it;
 }
 
 void RoutineScheduler::Resume(std::size_t index) {
@@ -64,7 +73,7 @@ void RoutineScheduler::Resume(std::size_t index) {
   handle.promise().wait.kind = RoutineWait::Kind::None;
   handle.resume();
   // Resuming may start routines (push_back); find the slot again by id.
-  auto it = std::find_if(slots_.begin(), slots_.end(), [id](const Slot& s) { return s.id == id; });
+  Slot* it = Find(id, index);
   it->running = false;
   if (it->stopRequested || it->handle.done()) {
     it->handle.destroy();

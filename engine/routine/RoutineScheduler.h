@@ -44,6 +44,8 @@ class RoutineScheduler {
   };
   bool IsDue(const RoutineWait& wait) const;
   void Resume(std::size_t index);
+  /// The slot of `id`, looked for first where it was (`index`); null once it is gone.
+  Slot* Find(RoutineId id, std::size_t index);
   void Compact();
 
   const Clock& clock_;

@@ -248,6 +248,35 @@ TEST_F(LifecycleTest, LookUpsSearchInHierarchyOrderAndSkipInactiveUnlessAsked) {
   EXPECT_EQ(deep->GetComponentInParent<Recorder>(), nullptr);
 }
 
+namespace {
+// A component class others derive from, and two leaves: look-ups by a leaf compare exact types,
+// look-ups by the base still find every kind.
+class Weapon : public Component {};
+class Bat final : public Weapon {};
+class Glove final : public Weapon {};
+}  // namespace
+
+TEST_F(LifecycleTest, LookUpsFindLeavesByTheirOwnTypeAndEveryKindByTheBase) {
+  GameObject* object = scene().CreateObject("locker");
+  Recorder* recorder = object->AddComponent<Recorder>();
+  Glove* glove = object->AddComponent<Glove>();
+  Bat* bat = object->AddComponent<Bat>();
+  Glove* spare = object->AddComponent<Glove>();
+
+  EXPECT_EQ(object->GetComponent<Bat>(), bat) << "not the glove before it";
+  EXPECT_EQ(object->GetComponent<Glove>(), glove) << "the first of two";
+  EXPECT_EQ(object->GetComponent<const Bat>(), bat);
+  EXPECT_EQ(object->GetComponent<Weapon>(), glove) << "a base finds the first that derives from it";
+  EXPECT_THAT(object->GetComponents<Glove>(), ElementsAre(glove, spare));
+  EXPECT_THAT(object->GetComponents<Weapon>(), ElementsAre(glove, bat, spare));
+  EXPECT_EQ(object->GetComponent<Component>(), recorder);
+
+  scene().Destroy(bat);
+  StepFrames(1);
+  EXPECT_EQ(object->GetComponent<Bat>(), nullptr);
+  EXPECT_EQ(scene().CreateObject("empty")->GetComponent<Glove>(), nullptr);
+}
+
 TEST_F(LifecycleTest, MessagesReachEveryComponentThatBoundTheName) {
   GameObject* object = scene().CreateObject("o");
   int shots = 0, other = 0;

@@ -147,6 +147,31 @@ TEST_F(RoutineTest, ARoutineMayStopItselfAndOthers) {
   EXPECT_EQ(steps, 2) << "the victim ran its first step and one frame";
 }
 
+TEST_F(RoutineTest, RoutinesStartedInsideARoutineEachKeepTheirOwnSlot) {
+  // Each step of the outer routine adds slots (and may grow the table) while it runs: every
+  // routine must still end in its own slot, the ones that end in their first step at once.
+  int outerSteps = 0;
+  auto outer = [&]() -> Routine {
+    for (int frame = 0; frame < 3; ++frame) {
+      ++outerSteps;
+      for (int i = 0; i < 20; ++i) {
+        const RoutineId id = host->StartRoutine(CountFrames(i % 2));
+        EXPECT_EQ(static_cast<bool>(id), i % 2 == 1) << "a routine that ended in its first step has no id";
+      }
+      co_await NextFrame{};
+    }
+  };
+  const RoutineId outerId = host->StartRoutine(outer());
+  EXPECT_TRUE(outerId);
+  EXPECT_EQ(scene().Routines().CountFor(host), 11u) << "the outer one and the ten that wait a frame";
+  StepFrames(1);
+  EXPECT_EQ(scene().Routines().CountFor(host), 11u) << "the first ten ended, ten more wait";
+  StepFrames(3);
+  EXPECT_EQ(outerSteps, 3);
+  EXPECT_EQ(steps, 60 + 30) << "each ran one step more than the frames it waited";
+  EXPECT_EQ(scene().Routines().CountFor(host), 0u);
+}
+
 TEST_F(RoutineTest, AnInactiveComponentCannotStartRoutines) {
   host->gameObject().SetActive(false);
   EXPECT_FALSE(host->StartRoutine(CountFrames(1)));
