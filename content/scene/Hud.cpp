@@ -99,18 +99,22 @@ engine::GameObject& Tutorial(engine::Scene& scene, const char* name, engine::Tra
 }
 
 /// Top left, level with the level label: a ball, the number of balls collected, and the "+1"
-/// that pops under it at each pickup (BallCounter).
+/// that pops under it at each pickup (BallCounter), on a faint backing so the turf's big section
+/// numbers passing under it never read as part of the count.
 void BallCount(engine::Scene& scene, engine::Transform* hud, const Tuning& counter) {
   const float fontSize = counter.Float("fontSize", 12.0, 60.0);
-  engine::GameObject& box = MakeUiElement(scene, "BallCounter", hud, {0.0f, 1.0f}, counter.Vec2("size", 1.0, 1000.0),
-                                          counter.Vec2("position"));
+  const engine::Vec2 size = counter.Vec2("size", 1.0, 1000.0);
+  engine::GameObject& box = MakeUiElement(scene, "BallCounter", hud, {0.0f, 1.0f}, size, counter.Vec2("position"));
+  auto* backing = box.AddComponent<engine::UIImage>();
+  backing->color = counter.Color("backdrop");
+  backing->cornerRadius = size.y / 2.0f;
   const engine::Vec2 ballSize = counter.Vec2("ballSize", 1.0, 200.0);
   engine::GameObject& ball = MakeUiElement(scene, "Ball", &box.transform(), {0.0f, 0.5f}, ballSize, {ballSize.x / 2.0f, 0.0f});
   auto* ballImage = ball.AddComponent<engine::UIImage>();
   ballImage->color = counter.Color("ballColor");
   ballImage->cornerRadius = ballSize.y / 2.0f;
   engine::GameObject& count = MakeUiElement(scene, "Count", &box.transform(), {1.0f, 0.5f},
-                                            {counter.Vec2("size", 1.0, 1000.0).x - ballSize.x, fontSize * 1.6f});
+                                            {size.x - ballSize.x, fontSize * 1.6f});
   count.GetComponent<engine::RectTransform>()->pivot = {1.0f, 0.5f};
   engine::UIText& number = AddText(count, "0", fontSize, {1.0f, 1.0f, 1.0f, 1.0f});
   engine::GameObject& pop = MakeUiElement(scene, "PlusOne", &box.transform(), {0.5f, 0.0f}, {100.0f, fontSize * 1.6f},

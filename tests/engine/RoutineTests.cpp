@@ -163,13 +163,13 @@ TEST_F(RoutineTest, RoutinesStartedInsideARoutineEachKeepTheirOwnSlot) {
   };
   const RoutineId outerId = host->StartRoutine(outer());
   EXPECT_TRUE(outerId);
-  EXPECT_EQ(scene().Routines().CountFor(host), 11u) << "the outer one and the ten that wait a frame";
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(host), 11u) << "the outer one and the ten that wait a frame";
   StepFrames(1);
-  EXPECT_EQ(scene().Routines().CountFor(host), 11u) << "the first ten ended, ten more wait";
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(host), 11u) << "the first ten ended, ten more wait";
   StepFrames(3);
   EXPECT_EQ(outerSteps, 3);
   EXPECT_EQ(steps, 60 + 30) << "each ran one step more than the frames it waited";
-  EXPECT_EQ(scene().Routines().CountFor(host), 0u);
+  EXPECT_EQ(scene().Scheduler().Routines().CountFor(host), 0u);
 }
 
 TEST_F(RoutineTest, AnInactiveComponentCannotStartRoutines) {
