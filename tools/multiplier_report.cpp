@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/HeadlessLevel.h"
 #include "content/LevelScene.h"
 #include "content/ScriptTargets.h"
 #include "engine/camera/Camera.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kZoneHalfWidthUsed = 14.0f;  // routes enter the far zone within this much of its centre line
 constexpr float kLatestTap = 1.5f;           // real seconds into the 1.65 s window
 
@@ -65,88 +65,7 @@ struct Attempt {
   float tapDelay = 0.0f;
 };
 
-class Game {
- public:
-  /// The level scene of `level` with the built-in tuning, or with `tuning` (a level.json text).
-  Game(int level, std::uint64_t seed, const std::optional<std::string>& tuning) {
-    runtime_.UsePreferences(&prefs_);
-    prefs_.SetInt("LevelNumber", level);
-    runtime_.random.Seed(seed);
-    runtime_.logSink = [](engine::LogLevel level, std::string_view text) {
-      if (level == engine::LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    };
-    listener_ = runtime_.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
-      events_.push_back({std::string(name), fields});
-    });
-    if (tuning) {
-      // Each runtime keeps its own tuning.
-      const engine::Runtime::CurrentScope current = runtime_.MakeCurrent();
-      (void)content::UseLevelJson(*tuning, "tuning");
-    }
-    content::RegisterScenes(runtime_.scenes);
-    runtime_.scenes.LoadSceneNow(0);
-    Step();
-  }
-  ~Game() { runtime_.events.RemoveListener(listener_); }
-
-  engine::Scene& Scene() { return runtime_.ActiveScene(); }
-  double GameTime() const { return runtime_.clock.Time(); }
-
-  void Step(std::vector<engine::Touch> touches = {}) { driver_.StepFrame(kFrame, std::move(touches)); }
-  void StepSeconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Step();
-  }
-  /// Steps until an event named `name` (with `field` = `value` when given) has come; false
-  /// after `seconds` of real time.
-  bool StepUntil(const std::string& name, float seconds, const char* field = nullptr, const nlohmann::json& value = true) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (Has(name, field, value)) return true;
-      Step();
-    }
-    return Has(name, field, value);
-  }
-  bool Has(const std::string& name, const char* field = nullptr, const nlohmann::json& value = true) const {
-    return std::any_of(events_.begin(), events_.end(), [&](const auto& e) {
-      return e.first == name && (!field || (e.second.contains(field) && e.second[field] == value));
-    });
-  }
-  const nlohmann::json* Last(const std::string& name) const {
-    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
-      if (it->first == name) return &it->second;
-    }
-    return nullptr;
-  }
-
-  engine::Touch Finger(engine::TouchPhase phase, engine::Vec2 at) const { return {0, phase, at, {0.0f, 0.0f}}; }
-  engine::Vec2 ScreenOf(float x, float z) {
-    const engine::Vec3 p = engine::Camera::Main(Scene())->WorldToScreenPoint({x, content::FieldSurfaceY(), z});
-    return {p.x, p.y};
-  }
-  /// Finger down on the first field point, one moved frame per point after it, up on the last.
-  void Stroke(const std::vector<engine::Vec2>& points) {
-    Step({Finger(engine::TouchPhase::Began, ScreenOf(points.front().x, points.front().y))});
-    for (std::size_t i = 1; i < points.size(); ++i) Step({Finger(engine::TouchPhase::Moved, ScreenOf(points[i].x, points[i].y))});
-    Step({Finger(engine::TouchPhase::Ended, ScreenOf(points.back().x, points.back().y))});
-  }
-  void Tap() {
-    const engine::Vec2 centre{195.0f, 422.0f};
-    Step({Finger(engine::TouchPhase::Began, centre)});
-    Step({Finger(engine::TouchPhase::Ended, centre)});
-  }
-  void SwipeUp() {
-    const engine::Vec2 centre{195.0f, 422.0f};
-    Step({Finger(engine::TouchPhase::Began, centre)});
-    Step({Finger(engine::TouchPhase::Stationary, centre)});
-    Step({Finger(engine::TouchPhase::Ended, centre + engine::Vec2(0.0f, 160.0f))});
-  }
-
- private:
-  engine::MemoryPreferenceStore prefs_;
-  engine::Runtime runtime_;
-  engine::FrameDriver driver_{runtime_};
-  engine::EventBus::ListenerId listener_ = 0;
-  std::vector<std::pair<std::string, nlohmann::json>> events_;
-};
+using Game = tools::HeadlessLevel;
 
 Outcome Play(const Attempt& attempt, int balls, std::uint64_t seed, const std::optional<std::string>& tuning, bool verbose) {
   Outcome outcome;

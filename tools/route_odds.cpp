@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/HeadlessLevel.h"
 #include "content/LevelScene.h"
 #include "content/ScriptTargets.h"
 #include "engine/camera/Camera.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kBendEvery = 10.0f;      // world units of field between two bends of a route
 constexpr float kMostSideStep = 8.0f;    // how far a bend lies sideways from the one before
 constexpr float kMostSideways = 16.0f;   // bends stay this close to the centre line
@@ -66,81 +66,7 @@ struct Outcome {
   int caughtByAttack = 0;  // caught within kLungeSeconds of an attack's start
 };
 
-/// The real level scene, stepped frame by frame with pushed touches, its events kept with the
-/// real time they came at.
-class Game {
- public:
-  Game(int level, std::uint64_t seed, const std::optional<std::string>& tuning) {
-    runtime_.UsePreferences(&prefs_);
-    prefs_.SetInt("LevelNumber", level);
-    runtime_.random.Seed(seed);
-    runtime_.logSink = [](engine::LogLevel level, std::string_view text) {
-      if (level == engine::LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    };
-    listener_ = runtime_.events.AddListener([this](std::string_view name, const nlohmann::json& fields) {
-      // The two tutorials of level 1 told apart by name, so a step can wait for either.
-      const std::string kept = name == "Tutorial" ? fields.value("name", "") + "Tutorial" : std::string(name);
-      events.push_back({kept, fields, runtime_.clock.Realtime()});
-    });
-    if (tuning) {
-      const engine::Runtime::CurrentScope current = runtime_.MakeCurrent();
-      (void)content::UseLevelJson(*tuning, "tuning");
-    }
-    content::RegisterScenes(runtime_.scenes);
-    runtime_.scenes.LoadSceneNow(0);
-    Step();
-  }
-  ~Game() { runtime_.events.RemoveListener(listener_); }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
-  struct Event {
-    std::string name;
-    nlohmann::json fields;
-    double realtime;
-  };
-  std::vector<Event> events;
-
-  engine::Scene& Scene() { return runtime_.ActiveScene(); }
-  void Step(std::vector<engine::Touch> touches = {}) { driver_.StepFrame(kFrame, std::move(touches)); }
-  /// Steps until one of `names` has come; false after `seconds` of real time.
-  bool StepUntilAny(std::initializer_list<std::string_view> names, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (HasAny(names)) return true;
-      Step();
-    }
-    return HasAny(names);
-  }
-  bool HasAny(std::initializer_list<std::string_view> names) const {
-    return std::any_of(events.begin(), events.end(),
-                       [&](const Event& e) { return std::find(names.begin(), names.end(), e.name) != names.end(); });
-  }
-
-  /// Finger down on the first field point, one moved frame per point after it, up on the last.
-  void Stroke(const std::vector<engine::Vec2>& points) {
-    Step({Finger(engine::TouchPhase::Began, ScreenOf(points.front()))});
-    for (std::size_t i = 1; i < points.size(); ++i) Step({Finger(engine::TouchPhase::Moved, ScreenOf(points[i]))});
-    Step({Finger(engine::TouchPhase::Ended, ScreenOf(points.back()))});
-  }
-  void SwipeUp() {
-    const engine::Vec2 centre{195.0f, 422.0f};
-    Step({Finger(engine::TouchPhase::Began, centre)});
-    Step({Finger(engine::TouchPhase::Stationary, centre)});
-    Step({Finger(engine::TouchPhase::Ended, centre + engine::Vec2(0.0f, 160.0f))});
-  }
-
- private:
-  static engine::Touch Finger(engine::TouchPhase phase, engine::Vec2 at) { return {0, phase, at, {0.0f, 0.0f}}; }
-  engine::Vec2 ScreenOf(engine::Vec2 ground) {
-    const engine::Vec3 p = engine::Camera::Main(Scene())->WorldToScreenPoint({ground.x, content::FieldSurfaceY(), ground.y});
-    return {p.x, p.y};
-  }
-
-  engine::MemoryPreferenceStore prefs_;
-  engine::Runtime runtime_;
-  engine::FrameDriver driver_{runtime_};
-  engine::EventBus::ListenerId listener_ = 0;
-};
+using Game = tools::HeadlessLevel;
 
 /// The seeded wandering route from `from` into the zone at `to`, sampled every kStrokeStep.
 std::vector<engine::Vec2> WanderingRoute(engine::Vec2 from, engine::Vec2 to, std::uint64_t seed) {
@@ -169,13 +95,12 @@ Outcome Play(int level, std::uint64_t seed, const std::optional<std::string>& tu
   const engine::Vec3 touchdown = *content::FindScriptTarget(game.Scene(), "touchdown");
   for (int i = 0; i < 24; ++i) game.Step();
   if (level == 1) {  // the route tutorial goes at the first touch
-    game.Step({{0, engine::TouchPhase::Began, {195.0f, 300.0f}, {0.0f, 0.0f}}});
-    game.Step({{0, engine::TouchPhase::Ended, {195.0f, 300.0f}, {0.0f, 0.0f}}});
+    game.Tap({195.0f, 300.0f});
     for (int i = 0; i < 18; ++i) game.Step();
   }
   game.Stroke(WanderingRoute({runner.x, runner.z + 1.0f}, {touchdown.x, touchdown.z}, seed * 7919u + 17u));
   if (!game.StepUntilAny({"RunStart"}, 5.0f)) return outcome;
-  if (level == 1 && game.StepUntilAny({"ActionTutorial"}, 2.0f)) game.SwipeUp();
+  if (level == 1 && game.StepUntil("Tutorial", 2.0f, "name", "Action")) game.SwipeUp();
   game.StepUntilAny({"Touchdown", "Fail", "PathEnd"}, kRunSeconds);
 
   std::map<int, double> seenAt;  // chaser id -> real time of his latest sighting
