@@ -220,7 +220,16 @@ std::optional<int> App::ReadInputs() {
     if (text.HasError()) return refuse("endzone: --content " + text.GetError().message);
     // The name only labels messages, escaped so a newline in it cannot split one.
     const auto used = content::UseLevelJson(std::move(text).Value(), engine::EscapeForMessage(options_.contentFile->string()));
-    if (used.HasError()) return refuse("endzone: --content " + used.GetError().message);
+    if (used.HasError()) {
+      // Several unknown keys give a line each, each line a refusal of its own.
+      std::string lines;
+      for (std::size_t start = 0; start <= used.GetError().message.size();) {
+        const std::size_t end = std::min(used.GetError().message.find('\n', start), used.GetError().message.size());
+        lines += (lines.empty() ? "" : "\n") + std::string("endzone: --content ") + used.GetError().message.substr(start, end - start);
+        start = end + 1;
+      }
+      return refuse(lines);
+    }
   }
   // Stored only once every input is good, so a refused run changes nothing on disk.
   if (options_.level) runtime_->Preferences().SetInt(kLevelPreference, *options_.level);

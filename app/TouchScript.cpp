@@ -73,36 +73,9 @@ Problem ReadPixel(const Json& value, std::optional<engine::Vec2>& out) {
   return {};
 }
 
-// Edits (insertions, deletions, changes of one byte) between `a` and `b`, letter case aside.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  const auto same = [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); };
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 template <typename Names>
 Problem UnknownKey(std::string_view key, const Names& known) {
-  std::string_view nearest;
-  std::size_t best = 0;
-  // Keys longer than any known one by far are not typos: no need to measure them all.
-  const std::string_view measured = key.substr(0, 64);
-  for (std::string_view name : known) {
-    const std::size_t distance = EditDistance(measured, name);
-    if (nearest.empty() || distance < best) {
-      nearest = name;
-      best = distance;
-    }
-  }
+  const std::string_view nearest = engine::NearestName(key, known);
   return "unknown key " + engine::QuoteForMessage(key) + " (the nearest known key is " + engine::QuoteForMessage(nearest) + ")";
 }
 

@@ -6,6 +6,7 @@
 
 #include "content/ScriptTargets.h"
 #include "content/Tuning.h"
+#include "content/UnreadKeys.h"
 #include "content/audio/SoundBank.h"
 #include "content/field/FieldBuilder.h"
 #include "content/field/SightRings.h"
@@ -112,8 +113,9 @@ engine::Result<> Validate(const nlohmann::json& json, const std::string& fileNam
     };
   }
   scratch.scenes.Register(0, "Check", [&](engine::Scene& scene) {
+    const Tuning tuning(json, fileName);
     try {
-      BuildLevel(scene, Tuning(json, fileName));
+      BuildLevel(scene, tuning);
     } catch (const TuningError& failure) {
       outcome = engine::Error{failure.what()};
       throw;
@@ -122,6 +124,14 @@ engine::Result<> Validate(const nlohmann::json& json, const std::string& fileNam
     // and the scratch scene stops before anything in it wakes on the empty reference.
     outcome = engine::CheckRequiredRefs(scene);
     if (outcome.HasError()) throw std::runtime_error(outcome.GetError().message);
+    // One build asks for every key the game reads: the per-level tables (chase.levels,
+    // field.sightRings.levels) are read whole whatever level is saved, and nothing is read from
+    // the file after the build but field.surfaceHeight, which the build reads too. So a key
+    // nobody asked for is a typo or a dead value, and a typo would silently leave its default.
+    if (std::string unread = UnreadKeysMessage(json, tuning.KeysAsked(), fileName); !unread.empty()) {
+      outcome = engine::Error{std::move(unread)};
+      throw std::runtime_error(outcome.GetError().message);
+    }
   });
   scratch.scenes.LoadSceneNow(0);
   return outcome;

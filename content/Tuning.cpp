@@ -40,19 +40,30 @@ void Tuning::Fail(std::string_view key, std::string_view what) const {
   throw TuningError(fileName_ + ": key " + engine::QuoteForMessage(KeyPath(key)) + " " + std::string(what));
 }
 
-bool Tuning::Has(std::string_view key) const { return node_.is_object() && node_.contains(key); }
+bool Tuning::Has(std::string_view key) const {
+  log_->lookedUp.insert(KeyPath(key));
+  return node_.is_object() && node_.contains(key);
+}
 
-const nlohmann::json& Tuning::Raw(std::string_view key) const {
+const nlohmann::json& Tuning::Find(std::string_view key) const {
   if (!node_.is_object()) Fail(key, "is missing (its parent is not an object)");
   auto it = node_.find(key);
   if (it == node_.end()) Fail(key, "is missing");
   return *it;
 }
 
+const nlohmann::json& Tuning::Raw(std::string_view key) const {
+  log_->taken.insert(KeyPath(key));
+  return Find(key);
+}
+
 Tuning Tuning::Child(std::string_view key) const {
-  const nlohmann::json& child = Raw(key);
+  log_->entered.insert(KeyPath(key));
+  const nlohmann::json& child = Find(key);
   if (!child.is_object()) Fail(key, "must be an object");
-  return Tuning(child, fileName_, KeyPath(key));
+  Tuning below(child, fileName_, KeyPath(key));
+  below.log_ = log_;
+  return below;
 }
 
 float Tuning::Float(std::string_view key) const { return Float(key, -kLargest, kLargest); }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,8 +31,19 @@ class TuningError final : public std::runtime_error {
 /// so a number that is finite as a double but not as a float (1e39) or that no field, camera or
 /// screen of the game could use (3e38) is refused where it is read. Every text read has at most
 /// kLongestText bytes unless the caller allows more.
+///
+/// Every key asked for is recorded, with its full dotted path, in a log that the root and every
+/// Child share, so after a build the keys of the file that nothing asked for can be named.
 class Tuning {
  public:
+  /// The keys asked for below one root: `taken` those whose whole value was read (a number, a
+  /// list, a raw node), `lookedUp` those Has asked about, `entered` objects read through Child.
+  struct KeyLog {
+    std::set<std::string, std::less<>> taken;
+    std::set<std::string, std::less<>> lookedUp;
+    std::set<std::string, std::less<>> entered;
+  };
+
   /// Bound of any number read without its own limits: world units, pixels, seconds or degrees.
   static constexpr double kLargestMagnitude = 1e5;
   /// Longest text a String read takes without its own limit, in bytes (a HUD line is ~30).
@@ -40,6 +53,7 @@ class Tuning {
 
   /// The object at `key`, for reading a group of values.
   Tuning Child(std::string_view key) const;
+  /// Whether `key` is present; the look-up counts as asking for it.
   bool Has(std::string_view key) const;
 
   /// A finite number within ±kLargestMagnitude.
@@ -73,8 +87,12 @@ class Tuning {
   const nlohmann::json& Raw(std::string_view key) const;
   const nlohmann::json& Node() const { return node_; }
   const std::string& FileName() const { return fileName_; }
+  /// The keys asked for so far below this node's root; lives as long as any Tuning of that root.
+  const KeyLog& KeysAsked() const { return *log_; }
 
  private:
+  /// The node at `key` (checked to exist), not recorded.
+  const nlohmann::json& Find(std::string_view key) const;
   std::string KeyPath(std::string_view key) const;
   [[noreturn]] void Fail(std::string_view key, std::string_view what) const;
   const nlohmann::json& NumberList(std::string_view key, std::size_t count, double min, double max,
@@ -83,6 +101,7 @@ class Tuning {
   const nlohmann::json& node_;
   std::string fileName_;
   std::string path_;
+  std::shared_ptr<KeyLog> log_ = std::make_shared<KeyLog>();
 };
 
 }  // namespace content

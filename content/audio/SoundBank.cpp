@@ -39,12 +39,7 @@ std::shared_ptr<const engine::AudioClip> GameSoundClip(std::string_view name) {
 }
 
 engine::GameObject* BuildAudioManager(engine::Scene& scene, const Tuning& sounds) {
-  for (const auto& [name, settings] : sounds.Node().items()) {
-    if (std::find(kGameSoundNames.begin(), kGameSoundNames.end(), name) == kGameSoundNames.end()) {
-      engine::Log::Warning(sounds.FileName() + ": sound \"" + name + "\" has no synthesiser and is left out");
-    }
-  }
-
+  // A sound the file names with no synthesiser is a key nothing reads: the level check refuses it.
   // Stands before the manager, so it is registered when the manager hands it its sources.
   scene.CreateObject("AudioSpeedMatcher")->AddComponent<AudioSpeedMatcher>();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,26 @@ std::string QuoteForMessage(std::string_view text);
 /// `number` as a person writes it, and reads back as the same double: "0.1", "16", "100000",
 /// "1e+39".
 std::string NumberForMessage(double number);
+
+/// Edits (insertions, deletions, changes of one byte) between `a` and `b`, letter case aside.
+std::size_t EditDistance(std::string_view a, std::string_view b);
+
+/// The name of `known` fewest edits from `name` (the first of a tie; empty when `known` is), for
+/// a message's "did you mean". Only the first 64 bytes of `name` are measured: a longer one is no
+/// typo of a short name, and measuring it whole would cost its length times every name's.
+template <typename Names>
+std::string_view NearestName(std::string_view name, const Names& known) {
+  const std::string_view measured = name.substr(0, 64);
+  std::string_view nearest;
+  std::size_t best = 0;
+  for (std::string_view candidate : known) {
+    const std::size_t distance = EditDistance(measured, candidate);
+    if (nearest.empty() || distance < best) {
+      nearest = candidate;
+      best = distance;
+    }
+  }
+  return nearest;
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,75 @@ class TuningFileTest : public ::testing::Test {
   engine::Runtime runtime;
   engine::Runtime::CurrentScope current = runtime.MakeCurrent();
 };
+
+// Every key of the file is asked for by the one check build, whichever level is saved: a key
+// nothing asks for is refused by name with the nearest key that was asked for.
+TEST_F(TuningFileTest, AKeyNothingReadsIsRefusedWithTheNearestKeyThatWasRead) {
+  const auto renamed = [](const char* parent, const char* from, const char* to) {
+    return [=](Json& level) {
+      Json& object = level[Json::json_pointer(parent)];
+      object[to] = object[from];
+      object.erase(from);
+    };
+  };
+  const struct {
+    const char* story;
+    std::function<void(Json&)> edit;
+    const char* refusal;  // empty: accepted
+  } cases[] = {
+      {"an optional key misspelt", renamed("/cameras/event", "blendInSeconds", "blendInSecond"),
+       "hostile.json: cameras.event.blendInSecond: no such key (did you mean cameras.event.blendInSeconds?)"},
+      {"an unknown top-level object is named once, not key by key",
+       [](Json& level) { level["camera"] = level["cameras"]; },
+       "hostile.json: camera: no such key (did you mean cameras?)"},
+      {"an unknown top-level number", [](Json& level) { level["sound"] = 1; },
+       "hostile.json: sound: no such key (did you mean sounds?)"},
+      {"two unknown keys, a line each in the file's order",
+       [](Json& level) {
+         level["runner"]["ballLenght"] = 1;
+         level["ui"]["levelLabel"]["txt"] = "L";
+       },
+       "hostile.json: runner.ballLenght: no such key (did you mean runner.ballLength?)\n"
+       "hostile.json: ui.levelLabel.txt: no such key (did you mean ui.levelLabel.text?)"},
+      {"a sound with no synthesiser", [](Json& level) { level["sounds"]["Whistle"] = level["sounds"]["Win"]; },
+       "hostile.json: sounds.Whistle: no such key (did you mean sounds.Hit?)"},
+      {"a key a million bytes long is shown by its start",
+       [](Json& level) { level[std::string(1'000'000, 'k')] = 1; },
+       "hostile.json: kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...: no such key "
+       "(did you mean runner.look.skin?)"},
+      {"a key of another level's roster (level 1 saved, level 3's chaser moved)",
+       [](Json& level) { level["chase"]["levels"][2][0]["SightRange"] = 9.5; }, ""},
+      {"another level's sight rings switched", [](Json& level) { level["field"]["sightRings"]["levels"][2] = false; }, ""},
+      {"a key the game reads again at run time (the turf's height)",
+       [](Json& level) { level["field"]["surfaceHeight"] = 2.5; }, ""},
+      {"an optional key left out", [](Json& level) { level["cameras"]["event"].erase("blendInSeconds"); }, ""},
+  };
+  runtime.Preferences().SetInt("LevelNumber", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Json level = Json::parse(content::EmbeddedLevelJson());
+    c.edit(level);
+    const engine::Result<> used = content::UseLevelJson(level.dump(), "hostile.json");
+    if (std::string(c.refusal).empty()) {
+      EXPECT_FALSE(used.HasError()) << used.GetError().message;
+    } else {
+      ASSERT_TRUE(used.HasError());
+      EXPECT_EQ(used.GetError().message, c.refusal);
+    }
+  }
+}
+
+TEST_F(TuningFileTest, TheShippedFileIsAllReadAndATypoIsRefusedAlikeOnEveryLevel) {
+  for (int saved = 1; saved <= 3; ++saved) {
+    SCOPED_TRACE(saved);
+    runtime.Preferences().SetInt("LevelNumber", saved);
+    const engine::Result<> shipped = content::UseLevelJson(std::string(content::EmbeddedLevelJson()), "level.json");
+    EXPECT_FALSE(shipped.HasError()) << shipped.GetError().message;
+    const engine::Result<> typo = UseWith("/tiles/gradeint", 1);
+    ASSERT_TRUE(typo.HasError());
+    EXPECT_EQ(typo.GetError().message, "hostile.json: tiles.gradeint: no such key (did you mean tiles.gradient?)");
+  }
+}
 
 TEST_F(TuningFileTest, HostileValuesAreRefusedWithOneLineNamingTheKey) {
   const struct {

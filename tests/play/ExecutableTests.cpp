@@ -6,6 +6,7 @@
 #define STB_IMAGE_STATIC
 #include <stb_image.h>
 
+#include "content/LevelScene.h"
 #include "play/PlaySupport.h"
 
 // The real program, run as a person or a script would run it.
@@ -26,6 +27,11 @@ TEST(Executable, BadFlagsAndFilesEndWithOneLineOnStderrAndStatusTwo) {
   const std::string deepScript = folder.Write("deep.json", deep).string();
   const std::string deepContent = folder.Write("deep-level.json", "{\"layers\": " + std::string(50000, '[') +
                                                                      std::string(50000, ']') + "}").string();
+  // An optional key misspelt: once read as absent, so the camera silently kept its default.
+  nlohmann::json typo = nlohmann::json::parse(content::EmbeddedLevelJson());
+  typo["cameras"]["event"]["blendInSecond"] = typo["cameras"]["event"]["blendInSeconds"];
+  typo["cameras"]["event"].erase("blendInSeconds");
+  const std::string typoContent = folder.Write("typo-level.json", typo.dump()).string();
   const struct {
     std::vector<std::string> arguments;
     const char* message;
@@ -40,6 +46,8 @@ TEST(Executable, BadFlagsAndFilesEndWithOneLineOnStderrAndStatusTwo) {
       {{"--headless", "--prefs", aFile}, "is not a folder"},
       {{"--headless", "--script", deepScript}, "deep.json: arrays and objects nested deeper than 16"},
       {{"--headless", "--content", deepContent}, "deep-level.json: arrays and objects nested deeper than 16"},
+      {{"--headless", "--content", typoContent},
+       "typo-level.json: cameras.event.blendInSecond: no such key (did you mean cameras.event.blendInSeconds?)"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = RunEndzone(c.arguments, folder);
