@@ -11,13 +11,14 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/TextMesh.h"
 #include "game/arena/EnvPlayground.h"
+#include "game/core/FieldSections.h"
 #include "game/arena/FadeAtScreenSides.h"
 
 namespace content {
 
 namespace {
 
-constexpr float kSection = EnvPlayground::kSectionLength;
+constexpr float kSection = kSectionLength;
 // The layout centres the turf at 5 n - 5, so the field always begins half a section behind z = 0.
 constexpr float kStartLineZ = -kSection / 2.0f;
 // The far zone's centre lies 9 units past the field's end: both zones are 18 deep.

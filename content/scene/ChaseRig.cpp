@@ -8,7 +8,7 @@
 #include "game/ai/AiData.h"
 #include "game/ai/AiFieldOfView.h"
 #include "game/arena/BallSpawner.h"
-#include "game/arena/EnvPlayground.h"
+#include "game/core/FieldSections.h"
 
 namespace content {
 
@@ -17,10 +17,10 @@ namespace {
 constexpr int kLevelCount = 3;
 constexpr int kMostChasersPerLevel = 40;
 // Where the turf begins, half a section behind z = 0 on every level.
-constexpr float kFieldStartZ = -EnvPlayground::kSectionLength / 2.0f;
+constexpr float kFieldStartZ = -kSectionLength / 2.0f;
 
 /// The far end of level `level`'s turf (4, 6 or 8 sections), world z.
-float FieldEndZ(int level) { return kFieldStartZ + EnvPlayground::kSectionLength * static_cast<float>(2 * level + 2); }
+float FieldEndZ(int level) { return kFieldStartZ + kSectionLength * static_cast<float>(2 * level + 2); }
 
 int RequireLayer(const engine::Scene& scene, const char* name, const Tuning& tuning) {
   const int layer = scene.NameToLayer(name);

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/FieldSections.h"
 
 class EnvPlatfroms;
 class PostLevelGroundMult;
@@ -26,8 +27,6 @@ class EnvPlayground final : public engine::Component {
   static constexpr int kPostLevelTileCount = 70;
   /// Gradient position step per tile: the gradient spans tiles x1 to x21, the rest take its end.
   static constexpr float kGradientStepPerTile = 0.05f;
-  /// World units per section along the field.
-  static constexpr float kSectionLength = 10.0f;
   /// The section numbers' local x under NumbersParent: the first one's, and the step between.
   static constexpr float kFirstNumberX = 3.81f;
   static constexpr float kNumberSpacingX = 2.5f;

@@ -6,14 +6,13 @@
 #include "engine/core/RequiredRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
+#include "game/core/FieldSections.h"
 #include "game/core/Singleton.h"
 
 /// Whether the drawn route has reached the touchdown zone, and the ground highlights that show
 /// how far the finger has got while drawing. The field runs along world +z; only z is compared.
 class PathValidity final : public VarnelUtility::Singleton<PathValidity> {
  public:
-  static constexpr float kSectionLength = 10.0f;  // world units per ground section
-
   // Authored
   engine::Ref<engine::Transform> groundHighlightsParent;  // child i highlights section i
   engine::Ref<engine::GameObject> TouchdownHighlight;
