@@ -95,7 +95,7 @@ void BuildLevel(engine::Scene& scene, const Tuning& tuning) {
   BuildPhaseSwitcher(scene, route, runner, cameras);
 }
 
-engine::Result<> Validate(const nlohmann::json& json, const std::string& fileName) {
+engine::Result<> Validate(const nlohmann::json& json, const std::string& fileName, Tuning::KeyLog* asked = nullptr) {
   if (json.is_discarded() || !json.is_object()) return engine::Error{fileName + ": not a JSON object"};
   // Build the whole level once in a scratch runtime: every key the scene reads is checked.
   // The scratch runtime has its own services, events, preferences and random generator, so the
@@ -128,6 +128,7 @@ engine::Result<> Validate(const nlohmann::json& json, const std::string& fileNam
     // field.sightRings.levels) are read whole whatever level is saved, and nothing is read from
     // the file after the build but field.surfaceHeight, which the build reads too. So a key
     // nobody asked for is a typo or a dead value, and a typo would silently leave its default.
+    if (asked) *asked = tuning.KeysAsked();
     if (std::string unread = UnreadKeysMessage(json, tuning.KeysAsked(), fileName); !unread.empty()) {
       outcome = engine::Error{std::move(unread)};
       throw std::runtime_error(outcome.GetError().message);
@@ -158,6 +159,13 @@ engine::Result<> UseLevelJson(std::string text, std::string fileName) {
 engine::Result<> ValidateLevelJson() {
   const TuningFile& tuning = CurrentTuning();
   return Validate(tuning.json, tuning.fileName);
+}
+
+engine::Result<Tuning::KeyLog> LevelJsonKeysAsked() {
+  const TuningFile& tuning = CurrentTuning();
+  Tuning::KeyLog asked;
+  if (auto checked = Validate(tuning.json, tuning.fileName, &asked); checked.HasError()) return checked.GetError();
+  return asked;
 }
 
 float FieldSurfaceY() {

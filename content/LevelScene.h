@@ -5,6 +5,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/core/SceneManager.h"
+#include "content/Tuning.h"
 
 namespace content {
 
@@ -18,6 +19,10 @@ engine::Result<> UseLevelJson(std::string text, std::string fileName);
 
 /// Checks the current runtime's tuning; an error line names the file and the key.
 engine::Result<> ValidateLevelJson();
+
+/// Checks the current runtime's tuning as ValidateLevelJson does and gives every key the check
+/// build asked for, with the kind, range and default each typed read gave (the units document).
+engine::Result<Tuning::KeyLog> LevelJsonKeysAsked();
 
 /// Builds the level scene into `scene` from the current runtime's tuning; what
 /// `RegisterScenes` registers as build index 0. Throws TuningError for a value the file gets wrong.

@@ -1,5 +1,6 @@
 #include "content/Tuning.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -26,6 +27,17 @@ bool NumberArray(const nlohmann::json& v, std::size_t minCount, std::size_t maxC
 
 constexpr double kLargest = Tuning::kLargestMagnitude;
 
+std::string RangeText(double min, double max) {
+  return engine::NumberForMessage(min) + " to " + engine::NumberForMessage(max);
+}
+
+// A float default as its author wrote it ("0.3", not the double nearest the float).
+std::string FloatText(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
 }  // namespace
 
 Tuning::Tuning(const nlohmann::json& node, std::string fileName, std::string path)
@@ -38,6 +50,16 @@ std::string Tuning::KeyPath(std::string_view key) const {
 void Tuning::Fail(std::string_view key, std::string_view what) const {
   // Keys are the file's own names (layers, sounds): quoted so a newline in one stays on the line.
   throw TuningError(fileName_ + ": key " + engine::QuoteForMessage(KeyPath(key)) + " " + std::string(what));
+}
+
+void Tuning::Note(std::string_view key, std::string kind, std::string range) const {
+  KeyLog::Use& use = log_->uses[KeyPath(key)];
+  use.kind = std::move(kind);
+  use.range = std::move(range);
+}
+
+void Tuning::NoteFallback(std::string_view key, std::string fallback) const {
+  log_->uses[KeyPath(key)].fallback = std::move(fallback);
 }
 
 bool Tuning::Has(std::string_view key) const {
@@ -71,8 +93,17 @@ float Tuning::Float(std::string_view key) const { return Float(key, -kLargest, k
 float Tuning::Float(std::string_view key, double min, double max) const {
   const nlohmann::json& v = Raw(key);
   if (!v.is_number()) Fail(key, "must be a number");
-  if (!NumberWithin(v, min, max)) Fail(key, "must be a number from " + engine::NumberForMessage(min) + " to " + engine::NumberForMessage(max));
+  const std::string range = RangeText(min, max);
+  if (!NumberWithin(v, min, max)) Fail(key, "must be a number from " + range);
+  Note(key, "number", range);
   return v.get<float>();
+}
+
+float Tuning::FloatOr(std::string_view key, double min, double max, float fallback) const {
+  NoteFallback(key, FloatText(fallback));
+  if (Has(key)) return Float(key, min, max);
+  Note(key, "number", RangeText(min, max));
+  return fallback;
 }
 
 int Tuning::Int(std::string_view key) const {
@@ -89,13 +120,22 @@ int Tuning::Int(std::string_view key, int min, int max) const {
   }
   const long long i = v.get<long long>();
   if (i < min || i > max) Fail(key, range);
+  Note(key, "whole number", std::to_string(min) + " to " + std::to_string(max));
   return static_cast<int>(i);
 }
 
 bool Tuning::Bool(std::string_view key) const {
   const nlohmann::json& v = Raw(key);
   if (!v.is_boolean()) Fail(key, "must be true or false");
+  Note(key, "flag", "true or false");
   return v.get<bool>();
+}
+
+bool Tuning::BoolOr(std::string_view key, bool fallback) const {
+  NoteFallback(key, fallback ? "true" : "false");
+  if (Has(key)) return Bool(key);
+  Note(key, "flag", "true or false");
+  return fallback;
 }
 
 std::string Tuning::String(std::string_view key, std::size_t maxLength) const {
@@ -104,6 +144,7 @@ std::string Tuning::String(std::string_view key, std::size_t maxLength) const {
   const std::string& text = v.get_ref<const std::string&>();
   // Every character of a text is laid out and drawn each frame: a long one costs the frame.
   if (text.size() > maxLength) Fail(key, "must be a text of at most " + std::to_string(maxLength) + " characters");
+  Note(key, "text", "at most " + std::to_string(maxLength) + " bytes");
   return text;
 }
 
@@ -114,12 +155,20 @@ const nlohmann::json& Tuning::NumberList(std::string_view key, std::size_t count
     Fail(key, "must be " + std::to_string(count) + " numbers " + std::string(what) + ", each from " +
                   engine::NumberForMessage(min) + " to " + engine::NumberForMessage(max));
   }
+  Note(key, std::string(what), "each " + RangeText(min, max));
   return v;
 }
 
 engine::Vec3 Tuning::Vec3(std::string_view key) const {
   const nlohmann::json& v = NumberList(key, 3, -kLargest, kLargest, "[x, y, z]");
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+engine::Vec3 Tuning::Vec3Or(std::string_view key, const engine::Vec3& fallback) const {
+  NoteFallback(key, "[" + FloatText(fallback.x) + ", " + FloatText(fallback.y) + ", " + FloatText(fallback.z) + "]");
+  if (Has(key)) return Vec3(key);
+  Note(key, "[x, y, z]", "each " + RangeText(-kLargest, kLargest));
+  return fallback;
 }
 
 engine::Vec2 Tuning::Vec2(std::string_view key) const { return Vec2(key, -kLargest, kLargest); }
@@ -132,6 +181,7 @@ engine::Vec2 Tuning::Vec2(std::string_view key, double min, double max) const {
 engine::Rgba Tuning::Color(std::string_view key) const {
   const nlohmann::json& v = Raw(key);
   if (!NumberArray(v, 3, 4, 0.0, 1.0)) Fail(key, "must be a colour [r, g, b] or [r, g, b, a], each channel from 0 to 1");
+  Note(key, "colour [r, g, b(, a)]", "each 0 to 1");
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
 }
 
@@ -146,6 +196,7 @@ engine::ColorGradient Tuning::Gradient(std::string_view key) const {
     keys.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>(),
                                         k.size() == 5 ? k[4].get<float>() : 1.0f}});
   }
+  Note(key, "gradient [[time, r, g, b(, a)], ...]", "each 0 to 1, times in order");
   engine::ColorGradient gradient;
   gradient.SetKeys(std::move(keys));
   return gradient;
@@ -165,6 +216,7 @@ engine::FloatCurve Tuning::Curve(std::string_view key) const {
     }
     keys.push_back(key0);
   }
+  Note(key, "curve [[time, value(, inTangent, outTangent)], ...]", "each -100000 to 100000");
   return engine::FloatCurve(std::move(keys));
 }
 
@@ -189,6 +241,7 @@ const nlohmann::json& Tuning::List(std::string_view key, std::size_t minCount) c
   if (!v.is_array() || v.size() < minCount) {
     Fail(key, "must be a list of at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries"));
   }
+  Note(key, "list", "at least " + std::to_string(minCount) + (minCount == 1 ? " entry" : " entries"));
   return v;
 }
 

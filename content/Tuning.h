@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -42,6 +43,12 @@ class Tuning {
     std::set<std::string, std::less<>> taken;
     std::set<std::string, std::less<>> lookedUp;
     std::set<std::string, std::less<>> entered;
+    /// What each typed read asked of a key: its kind ("number"), the range the reader gave
+    /// ("0 to 10") and the default an optional read falls back to (empty when it has none).
+    struct Use {
+      std::string kind, range, fallback;
+    };
+    std::map<std::string, Use, std::less<>> uses;
   };
 
   /// Bound of any number read without its own limits: world units, pixels, seconds or degrees.
@@ -61,13 +68,19 @@ class Tuning {
   /// A number within [min, max], compared as the double the file holds against the limits as
   /// the caller wrote them: write them as double literals (0.1, not 0.1f, which lies above 0.1).
   float Float(std::string_view key, double min, double max) const;
+  /// The number at `key` within [min, max], or `fallback` when the file leaves the key out.
+  float FloatOr(std::string_view key, double min, double max, float fallback) const;
   int Int(std::string_view key) const;
   int Int(std::string_view key, int min, int max) const;
   bool Bool(std::string_view key) const;
+  /// The flag at `key`, or `fallback` when the file leaves the key out.
+  bool BoolOr(std::string_view key, bool fallback) const;
   /// A text of at most `maxLength` bytes.
   std::string String(std::string_view key, std::size_t maxLength = kLongestText) const;
   /// [x, y, z], each within ±kLargestMagnitude
   engine::Vec3 Vec3(std::string_view key) const;
+  /// The [x, y, z] at `key`, or `fallback` when the file leaves the key out.
+  engine::Vec3 Vec3Or(std::string_view key, const engine::Vec3& fallback) const;
   /// [x, y], each within ±kLargestMagnitude
   engine::Vec2 Vec2(std::string_view key) const;
   /// [x, y], each within [min, max]
@@ -94,6 +107,9 @@ class Tuning {
   /// The node at `key` (checked to exist), not recorded.
   const nlohmann::json& Find(std::string_view key) const;
   std::string KeyPath(std::string_view key) const;
+  /// Records what a typed read asked of `key`, for the units document.
+  void Note(std::string_view key, std::string kind, std::string range) const;
+  void NoteFallback(std::string_view key, std::string fallback) const;
   [[noreturn]] void Fail(std::string_view key, std::string_view what) const;
   const nlohmann::json& NumberList(std::string_view key, std::size_t count, double min, double max,
                                    std::string_view what) const;

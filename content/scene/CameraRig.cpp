@@ -22,19 +22,20 @@ engine::VirtualCamera* MakeVirtualCamera(engine::Scene& scene, const Tuning& tun
   auto* stage = object->AddComponent<engine::CameraFollowStage>();
   stage->followOffset = tuning.Vec3("followOffset");
   stage->damping = tuning.Float("damping", 0.0f, 10.0f);
+  // Left out, these two stay unset: the camera takes the default blend and frames no height.
   if (tuning.Has("blendInSeconds")) camera->blendInSeconds = tuning.Float("blendInSeconds", 0.0f, 10.0f);
-  if (tuning.Has("maxFieldOfView")) camera->maxFieldOfView = tuning.Float("maxFieldOfView", 10.0f, 170.0f);
+  camera->maxFieldOfView = tuning.FloatOr("maxFieldOfView", 10.0f, 170.0f, camera->maxFieldOfView);
   if (tuning.Has("framedHeight")) camera->framedHeight = tuning.Float("framedHeight", 0.1f, 500.0f);
-  if (tuning.Has("lookAtDamping")) camera->lookAtDamping = tuning.Float("lookAtDamping", 0.0f, 10.0f);
-  if (tuning.Has("followMin")) stage->followMin = tuning.Vec3("followMin");
-  if (tuning.Has("followMax")) stage->followMax = tuning.Vec3("followMax");
+  camera->lookAtDamping = tuning.FloatOr("lookAtDamping", 0.0f, 10.0f, camera->lookAtDamping);
+  stage->followMin = tuning.Vec3Or("followMin", stage->followMin);
+  stage->followMax = tuning.Vec3Or("followMax", stage->followMax);
   if (tuning.Has("orbit")) object->AddComponent<engine::CameraOrbitStage>()->horizontalAxis = tuning.Float("orbit");
   const engine::Vec3 followed = follow ? glm::clamp(follow->Position(), stage->followMin, stage->followMax) : engine::Vec3(0.0f);
   if (follow) object->transform().SetPosition(followed + stage->followOffset);
   if (lookAt) object->transform().LookAt(lookAt->Position());
   // A camera that keeps its aim faces what it follows once, from its offset, and turns no more:
   // it slides over the field instead of swinging after the point it follows.
-  if (follow && tuning.Has("keepsAim") && tuning.Bool("keepsAim")) {
+  if (tuning.BoolOr("keepsAim", false) && follow) {
     object->transform().LookAt(followed);
     camera->lookAt = nullptr;
   }

@@ -90,6 +90,34 @@ TEST_F(TuningFileTest, AKeyNothingReadsIsRefusedWithTheNearestKeyThatWasRead) {
   }
 }
 
+// The units document's rows: what each typed read asked of its key.
+TEST_F(TuningFileTest, EveryKeyReadCarriesItsKindRangeAndDefault) {
+  const auto asked = content::LevelJsonKeysAsked();
+  ASSERT_FALSE(asked.HasError()) << asked.GetError().message;
+  const struct {
+    const char* key;
+    const char* kind;
+    const char* range;
+    const char* fallback;
+  } cases[] = {
+      {"cameras.event.blendInSeconds", "number", "0 to 10", ""},
+      {"cameras.action.maxFieldOfView", "number", "10 to 170", "110"},
+      {"cameras.path.keepsAim", "flag", "true or false", "false"},
+      {"cameras.boss.followMin", "[x, y, z]", "each -100000 to 100000", "[-1e+30, -1e+30, -1e+30]"},
+      {"layers.Ground", "whole number", "1 to 31", ""},
+      {"ui.levelLabel.text", "text", "at most 200 bytes", ""},
+      {"path.rayLayers", "list", "at least 1 entry", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const auto use = asked.Value().uses.find(c.key);
+    ASSERT_NE(use, asked.Value().uses.end());
+    EXPECT_EQ(use->second.kind, c.kind);
+    EXPECT_EQ(use->second.range, c.range);
+    EXPECT_EQ(use->second.fallback, c.fallback);
+  }
+}
+
 TEST_F(TuningFileTest, TheShippedFileIsAllReadAndATypoIsRefusedAlikeOnEveryLevel) {
   for (int saved = 1; saved <= 3; ++saved) {
     SCOPED_TRACE(saved);
