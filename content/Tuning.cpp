@@ -165,7 +165,11 @@ engine::Vec3 Tuning::Vec3(std::string_view key) const {
 }
 
 engine::Vec3 Tuning::Vec3Or(std::string_view key, const engine::Vec3& fallback) const {
-  NoteFallback(key, "[" + FloatText(fallback.x) + ", " + FloatText(fallback.y) + ", " + FloatText(fallback.z) + "]");
+  // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on a sum that starts with "[".
+  std::string text("[");
+  text.append(FloatText(fallback.x)).append(", ").append(FloatText(fallback.y)).append(", ");
+  text.append(FloatText(fallback.z)).append("]");
+  NoteFallback(key, text);
   if (Has(key)) return Vec3(key);
   Note(key, "[x, y, z]", "each " + RangeText(-kLargest, kLargest));
   return fallback;
