@@ -1,6 +1,5 @@
 #include "content/Tuning.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -32,11 +31,7 @@ std::string RangeText(double min, double max) {
 }
 
 // A float default as its author wrote it ("0.3", not the double nearest the float).
-std::string FloatText(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
+std::string FloatText(float value) { return engine::FloatForMessage(value); }
 
 }  // namespace
 

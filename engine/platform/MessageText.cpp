@@ -69,6 +69,21 @@ std::string NumberForMessage(double number) {
 #endif
 }
 
+std::string FloatForMessage(float number) {
+  char text[32];
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::to_chars(text, text + sizeof text, number);
+  return error == std::errc() ? std::string(text, end) : std::string("?");
+#else
+  // As above, for a library without floating-point to_chars.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(number));
+    if (std::strtof(text, nullptr) == number) break;
+  }
+  return text;
+#endif
+}
+
 std::size_t EditDistance(std::string_view a, std::string_view b) {
   const auto same = [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); };
   std::vector<std::size_t> row(b.size() + 1);

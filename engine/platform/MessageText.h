@@ -17,6 +17,9 @@ std::string QuoteForMessage(std::string_view text);
 /// `number` as a person writes it, and reads back as the same double: "0.1", "16", "100000",
 /// "1e+39".
 std::string NumberForMessage(double number);
+/// `number` in the fewest digits that read back as the same float ("0.3" for 0.3f, where the
+/// double nearest it would print 0.30000001192092896).
+std::string FloatForMessage(float number);
 
 /// Edits (insertions, deletions, changes of one byte) between `a` and `b`, letter case aside.
 std::size_t EditDistance(std::string_view a, std::string_view b);
