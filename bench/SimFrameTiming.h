@@ -14,6 +14,7 @@
 
 #include "content/LevelScene.h"
 #include "content/ScriptTargets.h"
+#include "tests/support/SidelineChasers.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/FrameStage.h"
@@ -97,20 +98,6 @@ class TimedDriver {
   FrameCost current_;
 };
 
-/// The built-in tuning with every chaser blind on the left sideline: every route up the middle
-/// scores.
-inline nlohmann::json ChasersOnTheSideline() {
-  nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
-  const float sideline = -tuning["field"]["width"].get<float>() / 2.0f;
-  for (auto& roster : tuning["chase"]["levels"]) {
-    for (auto& chaser : roster) {
-      chaser["at"][0] = sideline;
-      chaser["SightRange"] = 0.5;
-      chaser["randomPlacementCubeSize"] = 0.0;
-    }
-  }
-  return tuning;
-}
 
 /// The real level scene of `level` in a headless runtime with a memory preference store, a fixed
 /// seed and a log of the game's event names. `tuning`, when given, replaces the built-in file.

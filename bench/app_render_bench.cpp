@@ -318,7 +318,7 @@ void BM_Overdraw(benchmark::State& state) {
   }
   engine::GlRenderTarget target;
   target.Resize(390, 844);
-  const nlohmann::json tuning = sim_bench::ChasersOnTheSideline();
+  const nlohmann::json tuning = testing_support::ChasersOnTheSideline();
   std::map<std::string, double> perPixel;
   std::string failed;
   for (auto _ : state) {

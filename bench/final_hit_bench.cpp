@@ -101,7 +101,7 @@ void Play(const nlohmann::json& tuning, unsigned seed, int balls, bool tap, Atte
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  const nlohmann::json tuning = sim_bench::ChasersOnTheSideline();
+  const nlohmann::json tuning = testing_support::ChasersOnTheSideline();
   bool met = true;
   std::vector<FrameCost> winReloads, winNext;
   for (const int balls : {0, 7}) {

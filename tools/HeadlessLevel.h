@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,5 +135,55 @@ class HeadlessLevel {
   engine::FrameDriver driver_{runtime_};
   engine::EventBus::ListenerId listener_ = 0;
 };
+
+/// The flags every designer tool takes; a tool's own options add theirs to these.
+struct ToolOptions {
+  int attempts = 20;                       // seeded attempts per case
+  std::optional<std::string> contentFile;  // --content: a level.json to try instead of the built-in one
+  std::uint64_t seedBase = 1;              // the first attempt's seed
+  bool verbose = false;                    // a line per attempt
+};
+
+enum class FlagRead { Taken, NotShared, Bad };
+
+/// Reads argv[i] into `options` when it is one of the shared flags, moving `i` past its value.
+inline FlagRead ReadSharedFlag(int argc, char** argv, int& i, ToolOptions& options) {
+  const std::string_view flag = argv[i];
+  const bool hasValue = i + 1 < argc;
+  if (flag == "--verbose") {
+    options.verbose = true;
+  } else if (flag == "--attempts" && hasValue) {
+    options.attempts = std::atoi(argv[++i]);
+    if (options.attempts < 1) return FlagRead::Bad;
+  } else if (flag == "--seed-base" && hasValue) {
+    options.seedBase = std::strtoull(argv[++i], nullptr, 10);
+  } else if (flag == "--content" && hasValue) {
+    options.contentFile = argv[++i];
+  } else {
+    return FlagRead::NotShared;
+  }
+  return FlagRead::Taken;
+}
+
+/// The text of --content, checked once by building the level in a runtime of its own; empty
+/// without --content. Prints one line as `tool` and gives false when it cannot be read or used.
+inline bool ReadTuning(const ToolOptions& options, const char* tool, std::optional<std::string>& tuning) {
+  if (!options.contentFile) return true;
+  std::ifstream in(*options.contentFile, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read %s\n", tool, options.contentFile->c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  tuning = text.str();
+  engine::Runtime checker;
+  const engine::Runtime::CurrentScope current = checker.MakeCurrent();
+  if (auto used = content::UseLevelJson(*tuning, *options.contentFile); used.HasError()) {
+    std::fprintf(stderr, "%s\n", used.GetError().message.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace tools

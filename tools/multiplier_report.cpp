@@ -43,12 +43,8 @@ namespace {
 constexpr float kZoneHalfWidthUsed = 14.0f;  // routes enter the far zone within this much of its centre line
 constexpr float kLatestTap = 1.5f;           // real seconds into the 1.65 s window
 
-struct Options {
-  int attempts = 20;
+struct Options : tools::ToolOptions {
   std::vector<int> balls{0, 3, 7};
-  std::optional<std::string> contentFile;
-  std::uint64_t seedBase = 1;
-  bool verbose = false;
 };
 
 struct Outcome {
@@ -147,16 +143,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (flag == "--verbose") {
-      options.verbose = true;
-    } else if (flag == "--attempts" && hasValue) {
-      options.attempts = std::atoi(argv[++i]);
-      if (options.attempts < 1) return std::nullopt;
-    } else if (flag == "--seed-base" && hasValue) {
-      options.seedBase = std::strtoull(argv[++i], nullptr, 10);
-    } else if (flag == "--content" && hasValue) {
-      options.contentFile = argv[++i];
-    } else if (flag == "--balls" && hasValue) {
+    const tools::FlagRead shared = tools::ReadSharedFlag(argc, argv, i, options);
+    if (shared == tools::FlagRead::Bad) return std::nullopt;
+    if (shared == tools::FlagRead::Taken) continue;
+    if (flag == "--balls" && hasValue) {
       options.balls.clear();
       std::stringstream list(argv[++i]);
       for (std::string item; std::getline(list, item, ',');) options.balls.push_back(std::atoi(item.c_str()));
@@ -178,19 +168,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = *parsed;
   std::optional<std::string> tuning;
-  if (options.contentFile) {
-    std::ifstream in(*options.contentFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    tuning = text.str();
-    // Checked once here, by building the level in a runtime of its own.
-    engine::Runtime checker;
-    const engine::Runtime::CurrentScope current = checker.MakeCurrent();
-    if (auto used = content::UseLevelJson(*tuning, *options.contentFile); used.HasError()) {
-      std::fprintf(stderr, "%s\n", used.GetError().message.c_str());
-      return 2;
-    }
-  }
+  if (!tools::ReadTuning(options, "multiplier_report", tuning)) return 2;
 
   // The same seeded choices for every ball count, so the columns differ by the ball alone.
   std::vector<Attempt> attempts;

@@ -48,12 +48,9 @@ constexpr float kRunSeconds = 40.0f;     // an attempt that neither scores nor f
 constexpr double kWindUpSeconds = 0.25;  // real seconds from an attack's request to the attack
 constexpr double kLungeSeconds = 1.5;    // real seconds a lunge can still catch him
 
-struct Options {
-  int attempts = 120;
+struct Options : tools::ToolOptions {
+  Options() { attempts = 120; }
   std::vector<int> levels{1, 2, 3};
-  std::optional<std::string> contentFile;
-  std::uint64_t seedBase = 1;
-  bool verbose = false;
 };
 
 enum class Result { Scored, Caught, Stopped };
@@ -134,16 +131,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (flag == "--verbose") {
-      options.verbose = true;
-    } else if (flag == "--attempts" && hasValue) {
-      options.attempts = std::atoi(argv[++i]);
-      if (options.attempts < 1) return std::nullopt;
-    } else if (flag == "--seed-base" && hasValue) {
-      options.seedBase = std::strtoull(argv[++i], nullptr, 10);
-    } else if (flag == "--content" && hasValue) {
-      options.contentFile = argv[++i];
-    } else if (flag == "--levels" && hasValue) {
+    const tools::FlagRead shared = tools::ReadSharedFlag(argc, argv, i, options);
+    if (shared == tools::FlagRead::Bad) return std::nullopt;
+    if (shared == tools::FlagRead::Taken) continue;
+    if (flag == "--levels" && hasValue) {
       options.levels.clear();
       std::stringstream list(argv[++i]);
       for (std::string item; std::getline(list, item, ',');) {
@@ -169,22 +160,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = *parsed;
   std::optional<std::string> tuning;
-  if (options.contentFile) {
-    std::ifstream in(*options.contentFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "route_odds: cannot read %s\n", options.contentFile->c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    tuning = text.str();
-    engine::Runtime checker;  // checked once, by building the level in a runtime of its own
-    const engine::Runtime::CurrentScope current = checker.MakeCurrent();
-    if (auto used = content::UseLevelJson(*tuning, *options.contentFile); used.HasError()) {
-      std::fprintf(stderr, "%s\n", used.GetError().message.c_str());
-      return 2;
-    }
-  }
+  if (!tools::ReadTuning(options, "route_odds", tuning)) return 2;
 
   std::printf("Wandering routes without swipes, %d seeded attempts per level\n\n", options.attempts);
   std::printf("| level | scored | caught | stopped | attacks | caught by one | chase before the request, real s (median) | on sight (< 0.1 s) |\n");

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlaySupport.h"
+#include "support/SidelineChasers.h"
 #include "content/LevelScene.h"
 
 namespace {
@@ -25,20 +26,6 @@ constexpr double kWindowTimeScale = 0.2;
 
 class FinalHitPlayThrough : public ::testing::Test {
  protected:
-  /// The game's own tuning with every chaser blind and standing on the left sideline, so a
-  /// straight route up the middle reaches the touchdown untouched and collects no ball.
-  static std::string ChasersOnTheSideline() {
-    json tuning = json::parse(content::EmbeddedLevelJson());
-    const float sideline = -tuning["field"]["width"].get<float>() / 2.0f;
-    for (auto& roster : tuning["chase"]["levels"]) {
-      for (auto& chaser : roster) {
-        chaser["at"][0] = sideline;
-        chaser["SightRange"] = 0.5;
-        chaser["randomPlacementCubeSize"] = 0.0;
-      }
-    }
-    return tuning.dump();
-  }
 
   /// Steps that draw a straight route up the middle of level 2 (a level without tutorials) and
   /// run it into the touchdown.
@@ -76,7 +63,7 @@ class FinalHitPlayThrough : public ::testing::Test {
                                      "--prefs", (folder.Path() / "prefs").string(),
                                      "--script", folder.Write("script.json", json{{"steps", steps}}.dump()).string()};
     args.push_back("--content");
-    args.push_back(folder.Write("level.json", ChasersOnTheSideline()).string());
+    args.push_back(folder.Write("level.json", testing_support::ChasersOnTheSideline().dump()).string());
     if (level > 0) {
       args.push_back("--level");
       args.push_back(std::to_string(level));

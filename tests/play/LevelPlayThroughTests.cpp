@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlaySupport.h"
+#include "support/SidelineChasers.h"
 #include "content/LevelScene.h"
 
 namespace {
@@ -121,20 +122,6 @@ struct LevelCase {
 
 class EveryLevelPlayThrough : public LevelPlayThrough, public ::testing::WithParamInterface<LevelCase> {
  protected:
-  /// The game's own tuning with every chaser of every level blind and standing on the left
-  /// sideline, out of the way of a route up the middle.
-  static std::string ChasersOnTheSideline() {
-    nlohmann::json tuning = nlohmann::json::parse(content::EmbeddedLevelJson());
-    const float sideline = -tuning["field"]["width"].get<float>() / 2.0f;
-    for (auto& roster : tuning["chase"]["levels"]) {
-      for (auto& chaser : roster) {
-        chaser["at"][0] = sideline;
-        chaser["SightRange"] = 0.5;
-        chaser["randomPlacementCubeSize"] = 0.0;
-      }
-    }
-    return tuning.dump();
-  }
 };
 
 TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsIntoTheTouchdown) {
@@ -148,7 +135,7 @@ TEST_P(EveryLevelPlayThrough, ARouteIntoTheFarZoneIsAcceptedAndRunsIntoTheTouchd
       {"draw": ["runner", [0, 10], "touchdown"], "seconds": 1},
       {"waitFor": "RunStart", "timeout": 5},)" + tutorial + R"(
       {"waitFor": "Touchdown", "timeout": 30}, {"wait": 0.3}]})",
-                           GetParam().level, 6000, ChasersOnTheSideline());
+                           GetParam().level, 6000, testing_support::ChasersOnTheSideline().dump());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Named(events, "LevelStart").at(0)["level"], GetParam().level);
   const auto laidOut = Named(events, "FieldLaidOut");
